@@ -1,0 +1,264 @@
+// The one application object: every piece of game state and every operation of the game.
+// Its methods are spread over one source file per subsystem (named at each group below).
+// All arrays are created zero-filled at construction and never resized; -3717 marks "not set".
+#pragma once
+
+#include <string>
+
+#include "app/fixed_array.h"
+#include "platform/framework.h"
+
+// Module globals shared by every subsystem.
+extern float bb_Zandrolux_rawscrw;  // nominal virtual width, 640
+extern float bb_Zandrolux_rawscrh;  // nominal virtual height, 480
+extern float bb_Zandrolux_jscrw;    // visible virtual width, recomputed by every render
+extern float bb_Zandrolux_jscrh;    // visible virtual height
+extern float bb_Zandrolux_overscan; // device pixels kept free at the edges (always 0 after load)
+extern int bb_Zandrolux_DebugMode;  // F1: timing overlay, control marker, state string printing
+extern int bb_Zandrolux_iCadeControls;
+extern const char* const bb_Zandrolux_CreditText[57];  // frontend/options_credits.cpp
+
+constexpr float kUnset = -3717.0f;  // "not set", and the rectangle code of the draw list
+
+class c_MyApp : public c_App {
+ public:
+  c_MyApp();
+  static c_MyApp* m_new() { return new c_MyApp(); }
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Shell: arrays and scalars (app/app.cpp)
+  // ------------------------------------------------------------------------------------------
+  FixedArray<float, 5100> m_Stars{"m_Stars"};          // star field records, 10 floats each
+  FixedArray<ImageHandle, 100> m_Images{"m_Images"};   // image slots, 0 = empty
+  FixedArray<int, 300> m_ImgInfo{"m_ImgInfo"};         // per slot: frame w, frame h, frame count
+  FixedArray<int, 15> m_BadgePopId{"m_BadgePopId"};
+  FixedArray<int, 15> m_BadgePopTime{"m_BadgePopTime"};
+  FixedArray<bool, 256> m_Badges{"m_Badges"};
+  FixedArray<int, 20> m_VirtualKeys{"m_VirtualKeys"};  // per action; [19] = back-key presses
+  FixedArray<int, 25> m_Settings{"m_Settings"};        // [5] sound mode, [7] touch-stick side
+  FixedArray<int, 1300> m_Records{"m_Records"};
+  FixedArray<int, 33> m_Channels{"m_Channels"};
+  FixedArray<float, 37500> m_DrawList{"m_DrawList"};   // 15 floats per entry
+  FixedArray<int, 10> m_TouchDown{"m_TouchDown"};
+  FixedArray<int, 10> m_TouchX{"m_TouchX"};            // virtual units, -3717 when up
+  FixedArray<int, 10> m_TouchY{"m_TouchY"};
+  FixedArray<SoundHandle, 100> m_Sounds{"m_Sounds"};
+  FixedArray<float, 500> m_MenuItems{"m_MenuItems"};
+  FixedArray<float, 1012> m_GameVar{"m_GameVar"};      // a game's scalars by index
+  FixedArray<float, 5000000> m_Store{"m_Store"};       // a game's grid store
+  FixedArray<float, 5100> m_Obj{"m_Obj"};              // a game's object table, 10 floats a record
+  FixedArray<float, 5100> m_Particles{"m_Particles"};
+  FixedArray<float, 512> m_SpiroTrail{"m_SpiroTrail"};
+  std::string m_Title1, m_Title2, m_Desc;              // catalogue texts of the menu's game
+
+  int m_Mode = 0;          // 1 menu, 2 back to menu, 10 playing, 11 preparing
+  int m_Game = 0;          // 1..26 for A..Z
+  int m_Reload = 0;        // loader step while >= 1
+  int m_DevW = 0, m_DevH = 0;
+  int m_Fullscreen = 0;
+  int m_JinglePlayed = 0;
+  int m_PadControl = 0;    // the game was started from a pad
+  int m_Paused = 0;
+  int m_PauseSlide = 0, m_PauseY = 0;
+  int m_MenuSlide = 0;
+  int m_MenuGame = 0;
+  int m_Pos = 0;           // scratch index, no meaning between operations
+  int m_LastUpdateMs = 0, m_Ups = 0, m_UpsSmooth = 0;
+  int m_MouseX = 0, m_MouseY = 0, m_MouseLastX = 0, m_MouseLastY = 0;
+  int m_MouseDown = 0, m_MouseWasDown = 0, m_MouseHit = 0;
+  int m_TouchLatch = 0, m_KeyLatch = 0;
+  int m_CreditsOpen = 0, m_OptionsOpen = 0, m_BadgesOpen = 0;
+  int m_CreditsSlide = 0, m_OptionsSlide = 0;
+  int m_NoHud = 0;
+  int m_GameOver = 0;      // 1 or more: the game has ended
+  int m_SfxLoadStep = 0;   // next game sound to load, 0 when idle
+
+  int p_OnCreate() override;
+  int p_OnUpdate() override;
+  int p_OnSuspend() override;
+  int p_OnResume() override;
+  int p_FullscreenFlip();
+  // Runs the update or the preparation of game m_Game (app/game_table.cpp).
+  int p_RunGame();
+  int p_PrepareGame();
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Draw list and virtual screen (app/draw/draw_list.cpp, app/draw/render.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_DrawCount = 0;     // floats in use, 15 per entry
+  float m_SizeX = 1, m_SizeY = 1, m_Rot = 0;  // m_Rot is stored negated
+  float m_ColR = 255, m_ColG = 255, m_ColB = 255, m_Alpha = 1;
+  int m_Blend = 1;         // 3 additive, anything else normal
+  float m_ClsR = 0, m_ClsG = 0, m_ClsB = 0, m_ClsA = 0;
+  float m_ScaleX = 0, m_ScaleY = 0;  // device pixels per virtual unit, from the latest render
+  int m_Landscape = 0;
+  int m_LastRenderMs = 0, m_Fps = 0, m_FpsSmooth = 0;
+  float m_BgR = 0, m_BgG = 0, m_BgB = 0;
+  float m_BgTargetR = 0, m_BgTargetG = 0, m_BgTargetB = 0;
+
+  int p_ResetDraw();
+  int p_CLS2D(float r, float g, float b, float a);
+  int p_SetRot(float angle);
+  int p_Alpha(float a);
+  int p_SetCol(float r, float g, float b, float a = kUnset);
+  int p_SetSize(float sx, float sy = kUnset);
+  int p_Ink(int code, float brightness);
+  int p_DrawImg(int slot, float x, float y, float frame);
+  int p_DrawGfx(float x, float y, int n);
+  int p_Rect(float x, float y, float w, float h);
+  int p_Oval(float x, float y, float rx, float ry);
+  int p_Line(float x1, float y1, float x2, float y2);
+  int p_Game();
+  int p_OnRender() override;
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Bitmap text (app/draw/text.cpp)
+  // ------------------------------------------------------------------------------------------
+  int p_Text(float x, float y, const std::string& text, float alignX = 0, float alignY = 0);
+  std::string p_rstr(int value, int width, const std::string& pad);
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Asset loading (assets/loader.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_ResLevel = 1;      // pixels per virtual unit of the files in use: 1, 2 or 4
+  float m_ImgScale = 1;    // 1 / m_ResLevel
+  int m_FontSlot = 0;
+  int m_SpinAngle = 0;
+
+  int p_LoadImg(int slot, const std::string& base, int frameW, int frameH, int frameCount, int flags);
+  int p_LoadFont(int slot, const std::string& base, int advance, int height);
+  int p_Reload();
+  int p_Loader();
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Sound effects (assets/sound.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_LastChannel = 0;
+  int m_TunePlaying = 0;
+
+  int p_LoadSFX(int n, int game);
+  int p_PlaySFX(int n, float rate = 1, float volume = 1, float pan = 0);
+  int p_StopTune();
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Player controls (input/controls.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_Fire = 0;
+  float m_AnalogueX = 0, m_AnalogueY = 0;
+  float m_KeyVelX = 0, m_KeyVelY = 0;
+  int m_StickCX = 0, m_StickCY = 0;
+  int m_ButtonHit = 0;
+
+  int p_PlayKey(int action, int useStick, int player);
+  int p_PlayKeyAll(int action, int useStick);
+  float p_StickX(int stick, int player);
+  float p_StickY(int stick, int player);
+  int p_AnalogueControl(int touchStick);
+  int p_iCade(int mode);
+  int p_Button(int slot, float x, float y, float frame);
+  int p_Button0(int slot, float x, float y, float frame);
+  int p_MouseIn(float x, float y, float w, float h);
+  int p_MouseIn_Centered(float x, float y, float w, float h);
+  int p_Touch(float x, float y, float w, float h);
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Saved state (save/state.cpp)
+  // ------------------------------------------------------------------------------------------
+  int p_Save();
+  int p_Load();
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Catalogue and calendar (frontend/catalogue.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_UnlockOverride = 0;
+
+  int p_GameID(int n);
+  std::string p_Nth(int n);
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Main menu (frontend/menu.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_PadPlayer = 0;
+
+  int p_Menu();
+  int p_DoSnow(float dx, float dy);
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Options and credits (frontend/options_credits.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_OptionRow = 0;
+  int m_BoxKeyLatch = 0, m_BoxTouchLatch = 0;
+  float m_CreditScroll = 0;
+  int m_CreditLine = 0;
+
+  int p_OptionBox();
+  int p_CreditBox();
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] In-game frame (frontend/in_game.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_Score = 0;
+  int m_ShownScore = 0;
+  int m_GameOverTimer = 0;
+  int m_PauseChoice = 0;   // -1 quit, 0 resume, 1 options
+  int m_HudFlip = 0;
+  float m_GearAngle = 0;
+  float m_SpiroA = 0, m_SpiroB = 0, m_SpiroSpeed = 25, m_SpiroHue = 0, m_SpiroR = 25;
+  float m_CamX = 0, m_CamY = 0, m_CamTargetX = 0, m_CamTargetY = 0;
+
+  int p_FreshGame();
+  int p_InGame();
+  int p_PauseMenu();
+  int p_ScoreDisplay(int lives);
+  int p_ScoreDisplayB(int lives);
+  std::string p_MyNth();
+  int p_GameOver();
+  int p_LoadMenu();
+  int p_DoBG();
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Badges (frontend/badges.cpp)
+  // ------------------------------------------------------------------------------------------
+  float m_BadgesScroll = 0, m_BadgesScrollTarget = 0;
+
+  std::string p_BadgeID(int n);
+  std::string p_BadgeName(int n);
+  int p_ShowBadges();
+  int p_BadgesBox();
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Particles, object pools and scenery (services/particles.cpp, services/scenery.cpp)
+  // ------------------------------------------------------------------------------------------
+  int m_ParticleLast = 250;
+  int m_StarLast = 100;
+  float m_HitX = 0, m_HitY = 0;
+
+  float p_Rand(float lo, float hi);
+  int p_FreeParticle();
+  int p_AddParticle(int kind, float x, float y, float vx, float vy, int frame, int colour, int extraLife);
+  int p_ThrowParticle(float x, float y, int kind, int colour, float angle, float speed);
+  int p_Gimme(int points, float x, float y);
+  int p_ResetParticles(int n);
+  int p_DoParticles(float scale);
+  int p_FreeObj(int last);
+  int p_FreeObjB(int last);
+  int p_ResetGrid();
+  int p_ResetStars(int n);
+  int p_DoStars(float dx, float dy);
+  int p_DoGrass(float dx, float dy);
+  int p_DoVortex(float dx, float dy);
+  bool p_LinesCollide(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Mini-games (games/*.cpp): each game declares its own operations here
+  // ------------------------------------------------------------------------------------------
+  // game A (games/a_field_raid.cpp)
+  int p_LoadGame_A();
+  int p_Game_A();
+  // game B (games/b_swinging_platforms.cpp)
+  int p_LoadGame_Bobby();
+  int p_Game_Bobby();
+  // game W (games/w_brick_breaker.cpp)
+  int p_LoadGame_Wall();
+  int p_Game_Wall();
+};

@@ -1,0 +1,236 @@
+// The headless backend: no window and no sound device. Tests and tools drive the clock, date,
+// input and device size; drawing and sound calls land in traces that tests read. Images report
+// their real frame size when the PNG exists, so layout code sees what the real game sees.
+#include "platform/headless/headless.h"
+
+#include <stb/stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <map>
+
+namespace {
+
+struct ImageInfo {
+  int w = 0, h = 0, frames = 0;
+};
+
+struct State {
+  int ms = 0;
+  int date[3] = {2016, 7, 14};
+  int devW = 640, devH = 480;
+  int rate = 60;
+  std::array<bool, kKeyCount> down{};
+  std::array<int, kKeyCount> hits{};
+  std::array<bool, kKeyCount> tapped{};
+  float mouseX = 0, mouseY = 0;
+  float touchX[32] = {}, touchY[32] = {};
+  float joy[4][2][2] = {};
+  std::deque<int> chars;
+  bool keyboard = false;
+  std::string saved;
+  int saveCount = 0;
+  bool ended = false;
+  std::map<int, ImageInfo> images;
+  int nextImage = 1;
+  int nextSound = 1;
+  std::vector<headless::Call> draw, sound;
+  std::vector<std::string> prints, loads;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void record(std::vector<headless::Call>& v, const char* op, std::initializer_list<float> args,
+            const std::string& text = {}) {
+  headless::Call c;
+  c.op = op;
+  int i = 0;
+  for (float f : args) {
+    if (i < 8) c.a[i++] = f;
+  }
+  c.text = text;
+  v.push_back(std::move(c));
+}
+
+}  // namespace
+
+namespace headless {
+
+void Reset() { S() = State{}; }
+void SetMillisecs(int ms) { S().ms = ms; }
+void AdvanceMillisecs(int ms) { S().ms += ms; }
+void SetDate(int year, int month, int day) {
+  S().date[0] = year;
+  S().date[1] = month;
+  S().date[2] = day;
+}
+void SetDeviceSize(int w, int h) {
+  S().devW = w;
+  S().devH = h;
+}
+void SetKey(int code, bool down) {
+  if (code < 0 || code >= kKeyCount) return;
+  if (down && !S().down[code]) S().hits[code]++;
+  S().down[code] = down;
+}
+void TapKey(int code) {
+  if (code < 0 || code >= kKeyCount) return;
+  SetKey(code, true);
+  S().tapped[code] = true;
+}
+void SetMouse(float x, float y) {
+  S().mouseX = x;
+  S().mouseY = y;
+  S().touchX[0] = x;
+  S().touchY[0] = y;
+}
+void SetTouch(int i, float x, float y) {
+  if (i < 0 || i >= 32) return;
+  S().touchX[i] = x;
+  S().touchY[i] = y;
+  if (i == 0) {
+    S().mouseX = x;
+    S().mouseY = y;
+  }
+}
+void SetJoy(int stick, int pad, float x, float y) {
+  if (stick < 0 || stick > 1 || pad < 0 || pad > 3) return;
+  S().joy[pad][stick][0] = x;
+  S().joy[pad][stick][1] = y;
+}
+void PushChar(int c) { S().chars.push_back(c); }
+void SetState(const std::string& s) { S().saved = s; }
+std::string State() { return S().saved; }
+int SaveCount() { return S().saveCount; }
+std::vector<Call>& DrawTrace() { return S().draw; }
+std::vector<Call>& SoundTrace() { return S().sound; }
+std::vector<std::string>& PrintLog() { return S().prints; }
+std::vector<std::string>& LoadLog() { return S().loads; }
+bool KeyboardEnabled() { return S().keyboard; }
+bool Ended() { return S().ended; }
+
+void Update(c_App& app) {
+  app.p_OnUpdate();
+  S().hits.fill(0);
+  for (int i = 0; i < kKeyCount; i++) {
+    if (S().tapped[i]) {
+      S().tapped[i] = false;
+      S().down[i] = false;
+    }
+  }
+}
+
+void Render(c_App& app) { app.p_OnRender(); }
+
+}  // namespace headless
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Framework operations
+// ---------------------------------------------------------------------------------------------
+
+void SetUpdateRate(int hz) { S().rate = hz; }
+int UpdateRate() { return S().rate; }
+int Millisecs() { return S().ms; }
+void GetDate(int out[7]) {
+  out[0] = S().date[0];
+  out[1] = S().date[1];
+  out[2] = S().date[2];
+  out[3] = out[4] = out[5] = out[6] = 0;
+}
+int DeviceWidth() { return S().devW; }
+int DeviceHeight() { return S().devH; }
+void EndApp() { S().ended = true; }
+bool AppEnded() { return S().ended; }
+void UpdateAsyncEvents() {}
+DesktopMode GetGlfwDesktopMode() { return {1920, 1080, 8, 8, 8}; }
+void SetGlfwWindow(int width, int height, int, int, int, int, int, int, bool) {
+  S().devW = width;
+  S().devH = height;
+}
+void Print(const std::string& line) { S().prints.push_back(line); }
+
+void SetColor(float r, float g, float b) { record(S().draw, "color", {r, g, b}); }
+void SetAlpha(float a) { record(S().draw, "alpha", {a}); }
+void SetBlend(int mode) { record(S().draw, "blend", {static_cast<float>(mode)}); }
+void DrawRect(float x, float y, float w, float h) { record(S().draw, "rect", {x, y, w, h}); }
+void DrawOval(float x, float y, float w, float h) { record(S().draw, "oval", {x, y, w, h}); }
+void DrawLine(float x1, float y1, float x2, float y2) { record(S().draw, "line", {x1, y1, x2, y2}); }
+
+ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frameCount, int) {
+  S().loads.push_back(path);
+  int w = 0, h = 0, comp = 0;
+  if (frameW <= 0 || frameH <= 0 || frameCount <= 0) return 0;
+  if (!stbi_info((DataPath() + path).c_str(), &w, &h, &comp)) return 0;
+  if ((w / frameW) * (h / frameH) < frameCount) return 0;
+  int id = S().nextImage++;
+  S().images[id] = {frameW, frameH, frameCount};
+  return id;
+}
+void DiscardImage(ImageHandle image) { S().images.erase(image); }
+int ImageWidth(ImageHandle image) {
+  auto it = S().images.find(image);
+  return it == S().images.end() ? 0 : it->second.w;
+}
+int ImageHeight(ImageHandle image) {
+  auto it = S().images.find(image);
+  return it == S().images.end() ? 0 : it->second.h;
+}
+int ImageFrames(ImageHandle image) {
+  auto it = S().images.find(image);
+  return it == S().images.end() ? 0 : it->second.frames;
+}
+void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX, float scaleY, int frame) {
+  if (S().images.count(image) == 0) return;
+  record(S().draw, "image", {static_cast<float>(image), x, y, rotation, scaleX, scaleY, static_cast<float>(frame)});
+}
+
+SoundHandle LoadSound(const std::string& path) {
+  S().loads.push_back(path);
+  record(S().sound, "loadsound", {}, path);
+  FILE* f = std::fopen((DataPath() + path).c_str(), "rb");
+  if (!f) return 0;
+  std::fclose(f);
+  return S().nextSound++;
+}
+void DiscardSound(SoundHandle) {}
+void PlaySound(SoundHandle sound, int channel, int flags) {
+  record(S().sound, "play", {static_cast<float>(sound), static_cast<float>(channel), static_cast<float>(flags)});
+}
+void StopChannel(int channel) { record(S().sound, "stop", {static_cast<float>(channel)}); }
+void SetChannelRate(int channel, float rate) { record(S().sound, "rate", {static_cast<float>(channel), rate}); }
+void SetChannelVolume(int channel, float v) { record(S().sound, "volume", {static_cast<float>(channel), v}); }
+void SetChannelPan(int channel, float pan) { record(S().sound, "pan", {static_cast<float>(channel), pan}); }
+void StopMusic() { record(S().sound, "stopmusic", {}); }
+
+bool KeyDown(int code) { return code >= 0 && code < kKeyCount && S().down[code]; }
+int KeyHit(int code) { return (code >= 0 && code < kKeyCount) ? S().hits[code] : 0; }
+float MouseX() { return S().mouseX; }
+float MouseY() { return S().mouseY; }
+float TouchX(int i) { return (i >= 0 && i < 32) ? S().touchX[i] : 0; }
+float TouchY(int i) { return (i >= 0 && i < 32) ? S().touchY[i] : 0; }
+float JoyX(int stick, int pad) {
+  return (stick >= 0 && stick <= 1 && pad >= 0 && pad <= 3) ? S().joy[pad][stick][0] : 0;
+}
+float JoyY(int stick, int pad) {
+  return (stick >= 0 && stick <= 1 && pad >= 0 && pad <= 3) ? S().joy[pad][stick][1] : 0;
+}
+int GetChar() {
+  if (!S().keyboard || S().chars.empty()) return 0;
+  int c = S().chars.front();
+  S().chars.pop_front();
+  return c;
+}
+void EnableKeyboard() { S().keyboard = true; }
+void DisableKeyboard() {
+  S().keyboard = false;
+}
+
+void SaveState(const std::string& state) {
+  S().saved = state;
+  S().saveCount++;
+}
+std::string LoadState() { return S().saved; }

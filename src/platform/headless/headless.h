@@ -1,0 +1,50 @@
+// Test controls of the headless backend: the caller sets the clock, date, device size, keys,
+// pointer, pads and the saved state; every drawing and sound call is recorded in a trace.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/framework.h"
+
+namespace headless {
+
+// One recorded framework call. Drawing: op is "color", "alpha", "blend", "rect", "oval", "line",
+// "image". Sound: "play", "stop", "rate", "volume", "pan", "stopmusic", "loadsound".
+struct Call {
+  std::string op;
+  float a[8] = {};
+  std::string text;  // file name for loads
+};
+
+void Reset();  // everything back to a fresh start: 640 x 480, no input, clock 0, empty traces
+
+void SetMillisecs(int ms);
+void AdvanceMillisecs(int ms);
+void SetDate(int year, int month, int day);
+void SetDeviceSize(int w, int h);
+
+void SetKey(int code, bool down);  // a change to down also counts a hit
+void TapKey(int code);             // one hit, not held afterwards (down for this update only)
+void SetMouse(float x, float y);
+void SetTouch(int i, float x, float y);
+void SetJoy(int stick, int pad, float x, float y);
+void PushChar(int c);
+
+void SetState(const std::string& s);
+std::string State();
+int SaveCount();
+
+std::vector<Call>& DrawTrace();
+std::vector<Call>& SoundTrace();
+std::vector<std::string>& PrintLog();
+std::vector<std::string>& LoadLog();  // every image and sound path asked for
+bool KeyboardEnabled();
+bool Ended();
+
+// Runs one update the way the real loop does: the app's update, then the per-update input
+// bookkeeping (hits cleared, tapped keys released).
+void Update(c_App& app);
+void Render(c_App& app);
+
+}  // namespace headless
