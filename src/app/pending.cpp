@@ -5,7 +5,7 @@
 
 #define ZX_PENDING __attribute__((weak))
 
-ZX_PENDING const char* const bb_Zandrolux_CreditText[57] = {};
+extern const char* const bb_Zandrolux_CreditText[57] ZX_PENDING = {};
 
 ZX_PENDING int c_MyApp::p_Text(float, float, const std::string&, float, float) { return 0; }
 ZX_PENDING std::string c_MyApp::p_rstr(int, int, const std::string&) { return ""; }

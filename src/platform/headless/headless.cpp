@@ -16,7 +16,7 @@ struct ImageInfo {
   int w = 0, h = 0, frames = 0;
 };
 
-struct State {
+struct BackendState {
   int ms = 0;
   int date[3] = {2016, 7, 14};
   int devW = 640, devH = 480;
@@ -39,8 +39,8 @@ struct State {
   std::vector<std::string> prints, loads;
 };
 
-State& S() {
-  static State s;
+BackendState& S() {
+  static BackendState s;
   return s;
 }
 
@@ -60,7 +60,7 @@ void record(std::vector<headless::Call>& v, const char* op, std::initializer_lis
 
 namespace headless {
 
-void Reset() { S() = State{}; }
+void Reset() { S() = BackendState{}; }
 void SetMillisecs(int ms) { S().ms = ms; }
 void AdvanceMillisecs(int ms) { S().ms += ms; }
 void SetDate(int year, int month, int day) {
@@ -76,11 +76,14 @@ void SetKey(int code, bool down) {
   if (code < 0 || code >= kKeyCount) return;
   if (down && !S().down[code]) S().hits[code]++;
   S().down[code] = down;
+  // The left mouse button is also touch 0, as on the real backend.
+  if (code == 1) SetKey(384, down);
 }
 void TapKey(int code) {
   if (code < 0 || code >= kKeyCount) return;
   SetKey(code, true);
   S().tapped[code] = true;
+  if (code == 1) S().tapped[384] = true;
 }
 void SetMouse(float x, float y) {
   S().mouseX = x;

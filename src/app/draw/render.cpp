@@ -1,0 +1,98 @@
+// The render: paints the clear colour, notices a new window size (the loader then reloads the
+// art at a suitable resolution), fits the 640 x 480 virtual screen to the window by the larger
+// axis ratio and plays the draw list back. Also the fallback screen for an unknown game.
+#include "app/app.h"
+
+int c_MyApp::p_OnRender() {
+  const int now = Millisecs();
+  if (now - m_LastRenderMs >= 1) m_Fps = 1000 / (now - m_LastRenderMs);
+  m_FpsSmooth = (m_Fps + 9 * m_FpsSmooth) / 10;
+  m_LastRenderMs = Millisecs();
+
+  const int w = DeviceWidth();
+  const int h = DeviceHeight();
+  SetColor(m_ClsR, m_ClsG, m_ClsB);
+  SetAlpha(m_ClsA);
+  DrawRect(-1, -1, static_cast<float>(w + 2), static_cast<float>(h + 2));
+  SetColor(255, 255, 255);
+  SetAlpha(1);
+
+  // A minimised window keeps the previous scales: nothing to fit, nothing to show.
+  if (w <= 0 || h <= 0) return 0;
+
+  if (w != m_DevW || h != m_DevH) {
+    m_Reload = 1;
+    m_DevW = w;
+    m_DevH = h;
+  }
+
+  const float ov = bb_Zandrolux_overscan;
+  const float W = static_cast<float>(w), H = static_cast<float>(h);
+  const float rw = bb_Zandrolux_rawscrw, rh = bb_Zandrolux_rawscrh;
+  const float sx = (W - 2 * ov) / rw;
+  const float sy = (H - 2 * ov) / rh;
+  if (sy > sx) {
+    m_ScaleX = m_ScaleY = sy;
+    bb_Zandrolux_jscrw = W / (H / rh);
+    bb_Zandrolux_jscrh = H / (H / rh);
+  } else {
+    m_ScaleX = m_ScaleY = sx;
+    bb_Zandrolux_jscrw = W / (W / rw);
+    bb_Zandrolux_jscrh = H / (W / rw);
+  }
+  m_Landscape = bb_Zandrolux_jscrh <= bb_Zandrolux_jscrw ? 1 : 0;
+
+  if (m_DrawCount <= 0) return 0;
+  const float voff = ov * H / W;
+  const float s = m_ScaleX;
+  for (int p = 0; p < m_DrawCount - 14; p += 15) {
+    const float code = m_DrawList[p];
+    SetAlpha(m_DrawList[p + 7]);
+    SetColor(m_DrawList[p + 10], m_DrawList[p + 11], m_DrawList[p + 12]);
+    SetBlend(m_DrawList[p + 13] == 3 ? 1 : 0);
+    const float x = m_DrawList[p + 1], y = m_DrawList[p + 2];
+    const float a = m_DrawList[p + 4], b = m_DrawList[p + 5];
+    if (code == -3717) {
+      DrawRect(ov + s * x, voff + s * y, s * a, s * b);
+    } else if (code == -3716) {
+      const float cx = ov + s * x, cy = voff + s * y, rx = s * a, ry = s * b;
+      DrawOval(cx - rx, cy - ry, 2 * rx, 2 * ry);
+    } else if (code == -3715) {
+      DrawLine(ov + s * x, voff + s * y, ov + s * a, voff + s * b);
+    } else if (code > -1) {
+      const int slot = static_cast<int>(code);
+      if (slot < 100 && m_Images[slot] != 0) {
+        DrawImage(m_Images[slot], ov + s * x, voff + s * y, m_DrawList[p + 3], s * a * m_ImgScale,
+                  s * b * m_ImgScale, static_cast<int>(m_DrawList[p + 6]));
+      }
+    }
+  }
+  return 0;
+}
+
+int c_MyApp::p_Game() {
+  m_BgR -= (m_BgR - m_BgTargetR) * 0.03125f;
+  m_BgG -= (m_BgG - m_BgTargetG) * 0.03125f;
+  m_BgB -= (m_BgB - m_BgTargetB) * 0.03125f;
+  if (m_BgR > kUnset) {
+    m_ClsR = m_BgR;
+    m_ClsG = m_BgG;
+    m_ClsB = m_BgB;
+    m_ClsA = 1;
+  }
+  p_ResetDraw();
+  m_DrawCount = 0;
+
+  const float dx = (m_CamX - m_CamTargetX) * 0.125f;
+  const float dy = (m_CamY - m_CamTargetY) * 0.125f;
+  m_CamX -= dx;
+  m_CamY -= dy;
+  p_DoSnow(dx, dy);
+  p_AnalogueControl(1);
+
+  p_ResetDraw();
+  p_DrawImg(0, 100, 100, 1);
+  p_DoParticles(1);
+  p_ScoreDisplay(0);
+  return 0;
+}
