@@ -138,7 +138,7 @@ LETTERS = {
 
 
 def tube_letter(ch, x, y, scale, main, shade, light="#ffffff", sw=1.0, outline=0.45,
-                rot=0.0, depth=(0.0, 0.0)):
+                rot=0.0, depth=(0.0, 0.0), stretch=1.0):
     """One letter as a rounded tube: dark outline, shade body, main body nudged
     toward the top left, and a thin highlight line. Coordinates in letter units
     are scaled by `scale`; widths are in letter units too."""
@@ -155,5 +155,5 @@ def tube_letter(ch, x, y, scale, main, shade, light="#ffffff", sw=1.0, outline=0
     if light:
         parts.append('<path d="%s" %s stroke="%s" stroke-width="%s" transform="translate(%s %s)"/>'
                      % (d, cap, light, f(sw * 0.2), f(-sw * 0.22), f(-sw * 0.22)))
-    return ('<g transform="translate(%s %s) scale(%s) rotate(%s 2 3)">%s</g>'
-            % (f(x), f(y), f(scale), f(rot), "".join(parts)))
+    return ('<g transform="translate(%s %s) scale(%s %s) rotate(%s 2 3)">%s</g>'
+            % (f(x), f(y), f(scale), f(scale * stretch), f(rot), "".join(parts)))
