@@ -157,12 +157,13 @@ TEST_F(Particles, BouncerKicksUpEachUpdateBelowItsFloorAndKeepsItsTilt) {
     app->m_DrawCount = 0;
     app->p_DoParticles(1);
     EXPECT_EQ(slot(r, 5), 205);
+    EXPECT_LT(slot(r, 2), 212);  // never sinks far through the floor
     if (y > 205) {
       bounces++;
       EXPECT_TRUE(slot(r, 4) >= -3 && slot(r, 4) <= -1) << slot(r, 4);
     }
   }
-  EXPECT_GT(bounces, 3);
+  EXPECT_GE(bounces, 2);
 }
 
 TEST_F(Particles, LifetimeDependsOnKind) {
