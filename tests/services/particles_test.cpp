@@ -242,12 +242,17 @@ TEST_F(Particles, ScorePopUpRisesUnrotatedInYellow) {
   for (int n = 0; n < 4; n++) app->p_DoParticles(1);
   EXPECT_FLOAT_EQ(slot(r, 2), 199);
   EXPECT_EQ(slot(r, 1), 300);
-  // The number is text: no particle frame, and every glyph upright and yellow.
+  // The number is text ("-25": three glyphs per update), every glyph upright and yellow.
+  EXPECT_EQ(entries(), 4 * 3);
   for (int k = 0; k < entries(); k++) {
+    EXPECT_EQ(entry(k, 0), app->m_FontSlot);
     EXPECT_EQ(entry(k, 3), 0);
     EXPECT_FLOAT_EQ(entry(k, 12), 25.5f);
     EXPECT_FLOAT_EQ(entry(k, 11), 255);
   }
+  // Centred on the particle: the middle glyph of the last update sits on it.
+  EXPECT_NEAR(entry(10, 1), 300, 4);
+  EXPECT_NEAR(entry(10, 2), 199, 4);
 }
 
 TEST_F(Particles, ResetEmptiesThePoolAndKeepsTheLimitWhenOutOfRange) {
