@@ -94,7 +94,7 @@ def star_points(cx, cy, r_out, r_in, n=5, rot=0.0):
 
 
 def star(cx, cy, r_out, r_in, fill, n=5, rot=0.0, stroke=OUTLINE, sw=1.0):
-    st = ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (stroke, f(sw)) if stroke else ""
+    st = ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (stroke, f(sw)) if (stroke and sw) else ""
     return '<polygon points="%s" fill="%s"%s/>' % (star_points(cx, cy, r_out, r_in, n, rot), fill, st)
 
 
