@@ -174,6 +174,8 @@ class c_MyApp : public c_App {
 
   int p_GameID(int n);
   std::string p_Nth(int n);
+  int p_UnlockLimit();     // highest startable game today, after the override
+  int p_OverrideKeys();    // down + shoulder buttons move m_UnlockOverride
 
   // ------------------------------------------------------------------------------------------
   // [SECTION] Main menu (frontend/menu.cpp)
@@ -182,6 +184,11 @@ class c_MyApp : public c_App {
 
   int p_Menu();
   int p_DoSnow(float dx, float dy);
+  // Steps of one menu update.
+  int p_MenuTitles(int limit);
+  int p_MenuScores(bool boxOpen);
+  int p_MenuCalendar(int limit, bool boxOpen);
+  int p_MenuKeys(int limit, bool boxOpen);
 
   // ------------------------------------------------------------------------------------------
   // [SECTION] Options and credits (frontend/options_credits.cpp)

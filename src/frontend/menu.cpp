@@ -1,0 +1,336 @@
+// The main menu: a turning backdrop under falling snow, the highlighted game's titles and
+// description, its best and latest scores, and the advent-calendar strip along the bottom that
+// the player walks with left/right (with key repeat) or by touch. Fire starts an open game, the
+// right shoulder or the corner button opens the credits, and the back action quits.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/app.h"
+
+namespace {
+
+constexpr int kGameCount = 26;
+constexpr float kPanelW = 140;  // the score panel on the right; the strip and titles avoid it
+
+constexpr int kActionUp = 0, kActionLeft = 3, kActionRight = 5, kActionDown = 8;
+constexpr int kActionCredits = 15;  // right shoulder
+constexpr int kActionBack = 99;
+constexpr int kPlayerKeyboard = -1;
+// Fire-like buttons that start the highlighted game.
+constexpr int kStartActions[] = {10, 11, 12, 13, 16, 17};
+
+// Image slots.
+constexpr int kImgIcons = 70, kImgCreditsButton = 93, kImgSnow = 96, kImgBackdrop = 99;
+constexpr int kFrameBigLock = 62, kFrameSmallLock = 63;
+
+// Sounds.
+constexpr int kSfxStart = 98, kSfxStep = 99;
+
+// Key repeat state lives in the game scalars while the menu runs.
+constexpr int kRepeatCountdown = 21, kRepeatDelay = 22;
+constexpr int kRepeatFirstDelay = 20, kRepeatShortest = 2, kRepeatSpeedUp = 6;
+
+// Calendar column records in m_MenuItems (record i for column i).
+constexpr int kColBright = 1, kColTop = 2, kColTargetBright = 5, kColTargetTop = 6;
+
+// Column colours, by palette index 1..7; anything else is grey.
+void paletteColour(int index, float& r, float& g, float& b) {
+  static constexpr float kPalette[8][3] = {{0.3f, 0.3f, 0.3f}, {1, 0.1f, 0.1f}, {1, 0.5f, 0.1f},
+                                           {1, 1, 0.1f},       {0.1f, 1, 0.1f}, {0.1f, 1, 1},
+                                           {0.1f, 0.1f, 1},    {0.5f, 0.1f, 1}};
+  const int k = (index >= 1 && index <= 7) ? index : 0;
+  r = kPalette[k][0];
+  g = kPalette[k][1];
+  b = kPalette[k][2];
+}
+
+int columnPalette(int column) { return column % 7 + 1; }
+
+}  // namespace
+
+int c_MyApp::p_Menu() {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  const bool boxOpen = m_CreditsOpen == 1 || m_OptionsOpen == 1 || m_BadgesOpen == 1;
+  auto anyPlayer = [this](int action) { return p_PlayKeyAll(action, 1) != 0; };
+
+  // Background and snow. The game started from here gets a sequence of its own moment.
+  p_DoBG();
+  p_DoSnow(0, 0);
+  SetSeed(Millisecs());
+  for (int i = 0; i < 11; i++) Rnd();
+  if (m_MenuSlide < 0) m_MenuSlide = static_cast<int>(m_MenuSlide + 0.25f);
+
+  // Backdrop, turning one degree every 300 ms.
+  p_SetSize(3);
+  p_SetCol(255, 255, 255, 0.15f);
+  p_SetRot(-static_cast<float>(Millisecs()) / 300.0f);
+  p_DrawImg(kImgBackdrop, W / 2, H / 2, 0);
+  p_ResetDraw();
+
+  p_OverrideKeys();
+  const int limit = p_UnlockLimit();
+
+  // Leaving: the back action quits at once (scores were saved as each game ended).
+  if (m_KeyLatch == 0 && m_TouchLatch == 0 && anyPlayer(kActionBack)) {
+    EndApp();
+    return 0;
+  }
+
+  p_MenuTitles(limit);
+  p_MenuScores(boxOpen);
+  p_MenuCalendar(limit, boxOpen);
+  p_MenuKeys(limit, boxOpen);
+  return 0;
+}
+
+// The big faint icon with the two title lines and the description (or the lock message).
+int c_MyApp::p_MenuTitles(int limit) {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  p_SetRot(0);
+  p_SetCol(255, 255, 255, 1);
+  m_Blend = 1;
+  p_SetSize(8);
+  if (m_MenuGame < 1 || m_MenuGame > kGameCount) m_MenuGame = 1;
+  m_Game = m_MenuGame;
+  const int frame = m_MenuGame > limit ? kFrameBigLock : m_MenuGame - 1;
+  p_Alpha(0.25f);
+  p_DrawImg(kImgIcons, (W - kPanelW) / 2, H / 2 - 64, static_cast<float>(frame));
+  p_GameID(frame + 1);
+
+  const float y0 = std::trunc(0.2f * H);
+  p_Alpha(1);
+  p_SetSize(4);
+  p_Ink(m_MenuGame % 7 + 1, 5);
+  p_Text(64, y0 - 40, m_Title1, 0, 1);
+  p_Ink((m_MenuGame + 1) % 7 + 1, 5);
+  p_Text(96, y0, m_Title2, 0, 1);
+  p_Ink((m_MenuGame + 4) % 7 + 1, 5);
+  p_SetSize(2);
+  p_Text(64, y0 + 32, m_Desc, 0, 0);
+  return 0;
+}
+
+// The dark panel on the right with the best and the latest scores of the highlighted game, as
+// many rows as fit in half the screen (one to ten).
+int c_MyApp::p_MenuScores(bool boxOpen) {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  const float panelX = W - kPanelW - 4 * m_MenuSlide;
+  p_ResetDraw();
+  p_SetCol(0, 0, 0, 0.4f);
+  p_Rect(panelX, 0, kPanelW, H);
+  if (boxOpen) return 0;
+
+  const int rowHeight = static_cast<int>(1.5f * static_cast<float>(m_ImgInfo[3 * m_FontSlot + 1]));
+  int rows = kGameCount;  // no font yet: as many as allowed
+  if (rowHeight > 0) rows = static_cast<int>(std::floor(std::trunc(H - 90 - H / 2) / rowHeight));
+  rows = std::clamp(rows, 1, 10);
+
+  const int game = m_Game - 1;
+  std::string best = rows == 1 ? "Highscore" : "Top " + std::to_string(rows);
+  std::string last = rows == 1 ? "Last" : "Last " + std::to_string(rows);
+  for (int r = 0; r < rows; r++) {
+    best += "\\n" + p_rstr(m_Records[game * 10 + r], 10, " ");
+    last += "\\n" + p_rstr(m_Records[260 + game * 10 + r], 10, " ");
+  }
+  p_SetSize(1.5f);
+  p_SetCol(255, 200, 100, 1);
+  p_Text(panelX + 20, 60, best, 0, 0);
+  p_SetCol(200, 255, 100, 1);
+  p_Text(panelX + 20, H / 2 + 20, last, 0, 0);
+  p_ResetDraw();
+  return 0;
+}
+
+// The advent calendar: one coloured column per game, the highlighted one raised and bright and
+// its neighbours half raised. Columns ease toward their places, so they drop in on the first
+// visit. Locked doors sit low and dark with a padlock.
+int c_MyApp::p_MenuCalendar(int limit, bool boxOpen) {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  const int cw = static_cast<int>((W - kPanelW) / 28);
+  for (int i = 1; i <= kGameCount; i++) {
+    const int rec = i * 10;
+    const int x = i * cw;
+    const int pal = columnPalette(i);
+    float pr, pg, pb;
+    paletteColour(pal, pr, pg, pb);
+
+    const int distance = std::abs(i - m_MenuGame);
+    float targetBright = 0.3f, targetTop = H - 100;
+    if (distance == 2) {
+      targetBright = 0.5f;
+      targetTop = H - 110;
+    } else if (distance == 1) {
+      targetBright = 0.7f;
+      targetTop = H - 120;
+    } else if (distance == 0) {
+      targetBright = 1.0f;
+      targetTop = H - 140;
+      m_BgTargetR = pr * 0.25f * 255;
+      m_BgTargetG = pg * 0.25f * 255;
+      m_BgTargetB = pb * 0.25f * 255;
+    }
+    m_MenuItems[rec + kColTargetBright] = targetBright;
+    m_MenuItems[rec + kColTargetTop] = targetTop;
+    m_MenuItems[rec + kColBright] += (targetBright - m_MenuItems[rec + kColBright]) / 6;
+    m_MenuItems[rec + kColTop] += (targetTop - m_MenuItems[rec + kColTop]) / 6;
+
+    const bool locked = i > limit;
+    const float bright = m_MenuItems[rec + kColBright];
+    int y = static_cast<int>(m_MenuItems[rec + kColTop]);
+    if (locked) {
+      p_Ink(pal, 0.2f);
+      y = static_cast<int>(H - 60);
+    } else {
+      p_SetCol(std::clamp(pr * bright * 255, 0.0f, 255.0f), std::clamp(pg * bright * 255, 0.0f, 255.0f),
+               std::clamp(pb * bright * 255, 0.0f, 255.0f));
+    }
+    p_Alpha(1);
+    p_Rect(static_cast<float>(x + 1), static_cast<float>(y + 16), static_cast<float>(cw - 2), 180);
+    p_SetCol(255, 255, 255, 0.25f);
+    p_Rect(static_cast<float>(x), static_cast<float>(y + 14), static_cast<float>(cw), 5);
+    p_Rect(static_cast<float>(x - 1), static_cast<float>(y + 15), static_cast<float>(cw + 2), 3);
+
+    const float frame = locked ? kFrameSmallLock : static_cast<float>(i - 1);
+    const float cx = static_cast<float>(x) + static_cast<float>(cw) / 2;
+    if (i == m_MenuGame) {
+      p_SetSize(2);
+      p_Alpha(1);
+      p_DrawImg(kImgIcons, cx, static_cast<float>(y - 14), frame);
+    } else {
+      p_SetSize(0.5f);
+      p_Alpha(0.5f);
+      p_DrawImg(kImgIcons, cx, static_cast<float>(y + 8), frame);
+    }
+    p_SetSize(1);
+
+    // Touching a column highlights it, locked or not; the pitch rises along the calendar.
+    if (!boxOpen && p_MouseIn(static_cast<float>(x + 1), H - 160, static_cast<float>(cw - 2), 160)) {
+      if (m_MenuGame != i) {
+        m_MenuGame = i;
+        p_PlaySFX(kSfxStep, static_cast<float>(i) / 26 + 0.5f, 0.8f, 0);
+      }
+    }
+  }
+  p_ResetDraw();
+  return 0;
+}
+
+// Walking the strip with key repeat, starting a game, opening the credits.
+int c_MyApp::p_MenuKeys(int limit, bool boxOpen) {
+  const float W = bb_Zandrolux_jscrw;
+  auto anyPlayer = [this](int action) { return p_PlayKeyAll(action, 1) != 0; };
+
+  // Held left or right steps at once, after 21 updates, then 15, 9 and every 3 from then on.
+  const bool left = anyPlayer(kActionLeft), right = anyPlayer(kActionRight);
+  if (!left && !right && !anyPlayer(kActionUp) && !anyPlayer(kActionDown)) {
+    m_GameVar[kRepeatCountdown] = 0;
+    m_GameVar[kRepeatDelay] = kRepeatFirstDelay;
+  }
+  if (left || right) {
+    m_GameVar[kRepeatCountdown] -= 1;
+    if (m_GameVar[kRepeatCountdown] < 0) m_KeyLatch = 0;
+  }
+  int step = 0;
+  if (left && m_MenuGame > 1) step = -1;
+  else if (right && m_MenuGame < kGameCount) step = 1;
+  if (step != 0 && m_KeyLatch == 0 && !boxOpen) {
+    m_MenuGame += step;
+    m_KeyLatch = 1;
+    m_GameVar[kRepeatCountdown] = m_GameVar[kRepeatDelay];
+    m_GameVar[kRepeatDelay] = std::max<float>(kRepeatShortest, m_GameVar[kRepeatDelay] - kRepeatSpeedUp);
+    p_PlaySFX(kSfxStep, static_cast<float>(m_MenuGame) / 26 + 0.5f, 0.8f, 0);
+  }
+
+  // Start: only an open door. Remember whether a pad started it, so the games show pad icons.
+  auto startHeldBy = [this](int player) {
+    for (int action : kStartActions) {
+      if (p_PlayKey(action, 1, player)) return true;
+    }
+    return false;
+  };
+  bool startHeld = false;
+  for (int action : kStartActions) startHeld = startHeld || anyPlayer(action);
+  if (startHeld && m_KeyLatch == 0 && !boxOpen && m_MenuGame <= limit) {
+    m_Mode = 11;
+    m_KeyLatch = 1;
+    m_TouchLatch = 1;
+    p_PlaySFX(kSfxStart, 1, 1, 0);
+    m_PadPlayer = 0;
+    m_PadControl = 0;
+    for (int p = 3; p >= 0; p--) {
+      if (startHeldBy(p)) {
+        m_PadPlayer = p;
+        m_PadControl = 1;
+      }
+    }
+    if (startHeldBy(kPlayerKeyboard)) {
+      m_PadPlayer = 0;
+      m_PadControl = 0;
+    }
+  }
+
+  // Credits, by the right shoulder or the maker's logo in the corner.
+  if (anyPlayer(kActionCredits) && m_KeyLatch == 0 && !boxOpen) {
+    m_KeyLatch = 1;
+    p_PlaySFX(kSfxStep, 1, 1, 0);
+    m_CreditsOpen = 1;
+  }
+  p_ResetDraw();
+  p_SetSize(0.35f);
+  const int touched = p_Button(kImgCreditsButton, W - 70, static_cast<float>(32 + 4 * m_MenuSlide), 0);
+  p_ResetDraw();
+  if (touched && m_TouchLatch == 0 && !boxOpen) {
+    m_TouchLatch = 1;
+    p_PlaySFX(kSfxStep, 1, 1, 0);
+    m_CreditsOpen = 1;
+  }
+
+  // A sideways drag is not a press: it must not end on the credits button.
+  if (m_MouseDown != 0 && m_TouchLatch != 1 && !boxOpen &&
+      std::fabs(static_cast<float>(m_MouseX - m_MouseLastX)) > 2 / 1.5f) {
+    m_TouchLatch = 2;
+  }
+  return 0;
+}
+
+// Snowflakes drift with the given scroll (scaled by their depth) plus a little jitter, about
+// 0.15 units down per update, and turn slowly. A flake that leaves the screen comes back at the
+// opposite edge as a new flake.
+int c_MyApp::p_DoSnow(float dx, float dy) {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  const float margin = bb_Zandrolux_overscan + 16;
+  const float spanX = W + 2 * bb_Zandrolux_overscan + 32;
+  const float spanY = H + 2 * bb_Zandrolux_overscan + 32;
+  p_ResetDraw();
+  for (int i = 0; i <= m_StarLast; i++) {
+    const int r = i * 10;
+    float& frame = m_Stars[r];
+    float& x = m_Stars[r + 1];
+    float& y = m_Stars[r + 2];
+    float& depth = m_Stars[r + 3];
+    float& angle = m_Stars[r + 5];
+    x += dx * depth + (Rnd() * 0.6f - 0.3f);
+    y += dy * depth + (Rnd() * 0.9f - 0.3f);
+    auto renew = [&]() {
+      depth = Rnd() * 0.6f + 0.2f;
+      frame = std::floor(Rnd() * 255.99f);
+    };
+    if (x < -margin || x > W + margin) {
+      x += x < -margin ? spanX : -spanX;
+      y = Rnd() * (H + 16) - 8;
+      renew();
+    }
+    if (y < -margin || y > H + margin) {
+      y += y < -margin ? spanY : -spanY;
+      x = Rnd() * (W + 16) - 8;
+      renew();
+    }
+    angle += m_Stars[r + 6];
+    p_SetRot(-angle);
+    p_Alpha(depth);
+    p_DrawImg(kImgSnow, x, y, frame);
+  }
+  p_ResetDraw();
+  return 0;
+}
