@@ -1,0 +1,14 @@
+// Zandrolux: opens the game window, creates the one application object and runs it until the
+// player quits. Exits with status 1 (and one line saying why) when no window can be opened.
+#include "app/app.h"
+#include "platform/glfw/glfw_backend.h"
+
+int main() {
+  if (!OpenGlfwWindow()) return 1;
+  c_MyApp* app = c_MyApp::m_new();
+  app->p_OnCreate();
+  const int status = RunGlfwLoop(*app);
+  delete app;
+  CloseGlfwWindow();
+  return status;
+}

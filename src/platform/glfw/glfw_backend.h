@@ -1,0 +1,23 @@
+// The entry points of the real backend, for main.cpp and the renderer benchmark. The game itself
+// only ever calls the framework operations of platform/framework.h.
+#pragma once
+
+#include "platform/framework.h"
+
+// Opens the 640 x 480 window with its OpenGL 3.3 context (and the sound device when `withSound`).
+// Prints one line saying why and returns false when no window can be had.
+bool OpenGlfwWindow(bool withSound = true);
+
+// Runs the application until EndApp: fixed-rate updates, one render per displayed frame, focus
+// changes passed on as suspend and resume. Returns the exit status (0 after EndApp).
+int RunGlfwLoop(c_App& app);
+
+// Frees the window, the textures and the sound device.
+void CloseGlfwWindow();
+
+// For tools that draw frames themselves: a frame is BeginGlfwFrame, drawing operations,
+// EndGlfwFrame (which draws the batch and presents it).
+void BeginGlfwFrame();
+void EndGlfwFrame();
+int GlfwDrawCallsLastFrame();  // draw calls the renderer issued for the last finished frame
+void SetGlfwVsync(bool on);

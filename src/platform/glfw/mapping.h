@@ -1,0 +1,149 @@
+// The small pure rules of the real backend, kept apart from the window and GL so they can be
+// checked without a display: which key code a physical key gives, where the corners of a sprite
+// frame land, how pad sticks and buttons are read, where a panned sound sits, how many updates a
+// frame may catch up.
+#pragma once
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+
+namespace zxglfw {
+
+// Key code of the game for a GLFW key, or 0 for keys the game never reads.
+inline int KeyCodeFromGlfw(int key) {
+  if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return key;  // letters by capital
+  if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return key;  // digits by character
+  if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return '0' + (key - GLFW_KEY_KP_0);
+  if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return 112 + (key - GLFW_KEY_F1);
+  switch (key) {
+    case GLFW_KEY_BACKSPACE: return 8;
+    case GLFW_KEY_TAB: return 9;
+    case GLFW_KEY_ENTER:
+    case GLFW_KEY_KP_ENTER: return 13;
+    case GLFW_KEY_LEFT_SHIFT:
+    case GLFW_KEY_RIGHT_SHIFT: return 16;
+    case GLFW_KEY_LEFT_CONTROL:
+    case GLFW_KEY_RIGHT_CONTROL: return 17;
+    case GLFW_KEY_ESCAPE: return 27;
+    case GLFW_KEY_SPACE: return 32;
+    case GLFW_KEY_LEFT: return 37;
+    case GLFW_KEY_UP: return 38;
+    case GLFW_KEY_RIGHT: return 39;
+    case GLFW_KEY_DOWN: return 40;
+    case GLFW_KEY_DELETE: return 46;
+    case GLFW_KEY_GRAVE_ACCENT: return 192;
+    default: return 0;
+  }
+}
+
+// Pad button numbers of the game, indexed by GLFW's standard gamepad button.
+constexpr int kPadButtonFromGamepad[GLFW_GAMEPAD_BUTTON_LAST + 1] = {
+    0,   // A / cross
+    1,   // B / circle
+    2,   // X / square
+    3,   // Y / triangle
+    4,   // left shoulder
+    5,   // right shoulder
+    6,   // back / select
+    7,   // start
+    14,  // guide
+    12,  // left stick press
+    13,  // right stick press
+    9,   // d-pad up
+    10,  // d-pad right
+    11,  // d-pad down
+    8,   // d-pad left
+};
+constexpr int kPadButtons = 15;
+constexpr int kMaxPads = 4;
+inline int PadKeyCode(int pad, int button) { return 256 + 32 * pad + button; }
+
+// Stick values as the game reads them: small deflections inside the dead zone read as rest,
+// and the vertical axis is positive for up (GLFW reports down as positive).
+constexpr float kStickDeadZone = 0.15f;
+inline void StickFromAxes(float axisX, float axisY, float& outX, float& outY) {
+  if (!(std::isfinite(axisX) && std::isfinite(axisY)) ||
+      axisX * axisX + axisY * axisY < kStickDeadZone * kStickDeadZone) {
+    outX = outY = 0;
+    return;
+  }
+  outX = std::fmax(-1.0f, std::fmin(1.0f, axisX));
+  outY = std::fmax(-1.0f, std::fmin(1.0f, -axisY));
+}
+
+// Corners of a sprite frame of w x h pixels drawn at (x, y): the handle sits at the frame centre
+// or at its top-left corner, the frame is scaled, then turned counter-clockwise on the screen
+// (y grows downward). Order: top-left, top-right, bottom-right, bottom-left of the frame.
+inline void ImageCorners(float x, float y, float rotation, float sx, float sy, float w, float h, bool centred,
+                         float outX[4], float outY[4]) {
+  const float hx = centred ? w * 0.5f : 0.0f, hy = centred ? h * 0.5f : 0.0f;
+  const float lx[4] = {-hx, w - hx, w - hx, -hx};
+  const float ly[4] = {-hy, -hy, h - hy, h - hy};
+  if (rotation == 0.0f) {
+    for (int i = 0; i < 4; i++) {
+      outX[i] = x + lx[i] * sx;
+      outY[i] = y + ly[i] * sy;
+    }
+    return;
+  }
+  const float a = rotation * 3.14159265358979f / 180.0f, c = std::cos(a), s = std::sin(a);
+  for (int i = 0; i < 4; i++) {
+    const float px = lx[i] * sx, py = ly[i] * sy;
+    outX[i] = x + px * c + py * s;
+    outY[i] = y - px * s + py * c;
+  }
+}
+
+// Pixel rectangle of frame `frame` in a sheet cut left to right, top to bottom into frames of
+// frameW x frameH. False when the frame does not exist.
+inline bool FrameRect(int frame, int frames, int frameW, int frameH, int sheetW, int& outX, int& outY) {
+  if (frame < 0 || frame >= frames || frameW <= 0 || frameH <= 0) return false;
+  const int columns = sheetW / frameW;
+  if (columns <= 0) return false;
+  outX = (frame % columns) * frameW;
+  outY = (frame / columns) * frameH;
+  return true;
+}
+
+// Whether a sheet of sheetW x sheetH holds at least `frames` whole frames of frameW x frameH.
+inline bool SheetHolds(int sheetW, int sheetH, int frameW, int frameH, int frames) {
+  if (frameW <= 0 || frameH <= 0 || frames <= 0) return false;
+  return static_cast<long long>(sheetW / frameW) * (sheetH / frameH) >= frames;
+}
+
+// Source position of a panned channel: on the unit circle in front of the listener, so panning
+// moves the sound without changing its loudness.
+inline void PanPosition(float pan, float& x, float& z) {
+  if (!std::isfinite(pan)) pan = 0;
+  pan = std::fmax(-1.0f, std::fmin(1.0f, pan));
+  x = pan;
+  z = -std::sqrt(1.0f - pan * pan);
+}
+
+// Fixed-rate stepping: how many updates are due after `elapsed` more seconds, given the time
+// already owed in `owed`. At most `cap` run per frame; a longer stall is forgiven rather than
+// replayed, so a hitch never snowballs into a burst of catch-up updates.
+inline int UpdatesDue(double& owed, double elapsed, double step, int cap) {
+  if (elapsed > 0) owed += elapsed;
+  int n = 0;
+  while (owed >= step && n < cap) {
+    owed -= step;
+    n++;
+  }
+  if (owed >= step) owed = 0;
+  return n;
+}
+
+// Number of straight segments for an ellipse of the given radii in pixels, so the outline never
+// strays more than a quarter pixel from the true curve.
+inline int OvalSegments(float rx, float ry) {
+  const float r = std::fmax(std::fabs(rx), std::fabs(ry));
+  if (!(r > 0.25f)) return 8;
+  const float step = std::acos(1.0f - 0.25f / r);
+  const int n = static_cast<int>(std::ceil(3.14159265358979f / step));
+  return n < 8 ? 8 : (n > 128 ? 128 : n);
+}
+
+}  // namespace zxglfw

@@ -1,0 +1,289 @@
+// The window and the main loop of the real game: one GLFW window with an OpenGL 3.3 core context,
+// fixed-rate updates decoupled from rendering (a few catch-up updates at most per frame), one
+// render per displayed frame with vsync, focus changes passed on as suspend and resume, and the
+// clock, date, console and saved state.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/framework.h"
+#include "platform/glfw/glfw_backend.h"
+#include "platform/glfw/internal.h"
+#include "platform/glfw/mapping.h"
+#include "platform/state_file.h"
+
+namespace zxglfw {
+namespace {
+
+constexpr int kWindowedW = 640, kWindowedH = 480;
+constexpr int kMaxCatchUp = 4;         // updates per frame at most; a longer stall is forgiven
+constexpr double kFastSwap = 0.001;    // a swap this quick did not wait for the display
+constexpr int kFocusQueue = 8;
+
+struct WindowState {
+  GLFWwindow* window = nullptr;
+  int fbW = 0, fbH = 0;
+  int rate = 60;
+  bool ended = false;
+  bool focused = true;
+  bool focusQueue[kFocusQueue] = {};
+  int focusCount = 0;
+  bool saveFailureReported = false;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  char lastError[256] = {};
+};
+
+WindowState& W() {
+  static WindowState w;
+  return w;
+}
+
+void OnGlfwError(int, const char* description) {
+  std::snprintf(W().lastError, sizeof W().lastError, "%s", description ? description : "unknown error");
+}
+
+// Focus changes are queued and handed to the game between updates: GLFW may report them in the
+// middle of a window change that the game itself asked for during an update.
+void OnFocus(GLFWwindow*, int focused) {
+  WindowState& w = W();
+  if (w.focusCount < kFocusQueue) w.focusQueue[w.focusCount++] = focused == GLFW_TRUE;
+}
+
+void DispatchFocus(c_App& app) {
+  WindowState& w = W();
+  for (int i = 0; i < w.focusCount && !w.ended; i++) {
+    const bool focused = w.focusQueue[i];
+    if (focused == w.focused) continue;
+    w.focused = focused;
+    if (focused) {
+      app.p_OnResume();
+    } else {
+      app.p_OnSuspend();
+    }
+  }
+  w.focusCount = 0;
+}
+
+// Device size = framebuffer pixels; the pointer follows the same scale on HiDPI screens.
+void RefreshSizes() {
+  WindowState& w = W();
+  if (w.window == nullptr) return;
+  glfwGetFramebufferSize(w.window, &w.fbW, &w.fbH);
+  int winW = 0, winH = 0;
+  glfwGetWindowSize(w.window, &winW, &winH);
+  if (winW > 0 && winH > 0 && w.fbW > 0 && w.fbH > 0) {
+    SetPointerScale(static_cast<float>(w.fbW) / static_cast<float>(winW),
+                    static_cast<float>(w.fbH) / static_cast<float>(winH));
+  }
+}
+
+void CentreWindowed(int width, int height) {
+  WindowState& w = W();
+  int x = 0, y = 0, areaW = width, areaH = height;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorWorkarea(monitor, &x, &y, &areaW, &areaH);
+  glfwSetWindowMonitor(w.window, nullptr, x + (areaW - width) / 2, y + (areaH - height) / 2, width, height,
+                       GLFW_DONT_CARE);
+  glfwSetWindowTitle(w.window, "Zandrolux");
+}
+
+std::string SaveFolder() {
+  const std::string path = StateFilePath();
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+double Now() { return glfwGetTime(); }
+
+}  // namespace
+
+GLFWwindow* Window() { return W().window; }
+
+}  // namespace zxglfw
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Backend entry points
+// ---------------------------------------------------------------------------------------------
+
+using zxglfw::W;
+
+bool OpenGlfwWindow(bool withSound) {
+  zxglfw::WindowState& w = W();
+  glfwSetErrorCallback(zxglfw::OnGlfwError);
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool noDisplay = (display == nullptr || *display == 0) && (wayland == nullptr || *wayland == 0);
+  if (noDisplay || !glfwInit()) {
+    std::fprintf(stderr, "cannot open a window: no display (set DISPLAY or run under Xvfb)\n");
+    return false;
+  }
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
+  glfwWindowHint(GLFW_STENCIL_BITS, 0);
+  w.window = glfwCreateWindow(zxglfw::kWindowedW, zxglfw::kWindowedH, "Zandrolux", nullptr, nullptr);
+  if (w.window == nullptr) {
+    std::fprintf(stderr, "cannot open a window: %s\n", w.lastError[0] ? w.lastError : "no OpenGL 3.3 context");
+    glfwTerminate();
+    return false;
+  }
+  zxglfw::CentreWindowed(zxglfw::kWindowedW, zxglfw::kWindowedH);
+  glfwMakeContextCurrent(w.window);
+  glfwSwapInterval(1);
+  if (!zxglfw::InitRenderer()) {
+    glfwDestroyWindow(w.window);
+    w.window = nullptr;
+    glfwTerminate();
+    return false;
+  }
+  zxglfw::InstallInputCallbacks(w.window);
+  glfwSetWindowFocusCallback(w.window, zxglfw::OnFocus);
+  glfwShowWindow(w.window);
+  zxglfw::RefreshSizes();
+  zxglfw::LoadPadMappings(zxglfw::SaveFolder());
+  if (withSound) zxglfw::InitAudio();
+  return true;
+}
+
+int RunGlfwLoop(c_App& app) {
+  zxglfw::WindowState& w = W();
+  if (w.window == nullptr) return 1;
+  double last = zxglfw::Now(), owed = 0;
+  bool swapWaits = true;
+  while (!w.ended) {
+    glfwPollEvents();
+    zxglfw::DispatchFocus(app);
+    zxglfw::RefreshSizes();
+    const double now = zxglfw::Now(), step = 1.0 / w.rate;
+    const int due = zxglfw::UpdatesDue(owed, now - last, step, zxglfw::kMaxCatchUp);
+    last = now;
+    for (int i = 0; i < due && !w.ended; i++) {
+      zxglfw::BeforeUpdate();
+      app.p_OnUpdate();
+      zxglfw::AfterUpdate();
+    }
+    if (w.ended) break;
+    // Nothing to show (minimised), or the display does not pace us and the picture has not
+    // changed: sleep until the next update instead of spinning.
+    if (w.fbW <= 0 || w.fbH <= 0 || (due == 0 && !swapWaits)) {
+      glfwWaitEventsTimeout(step - owed > 0.0005 ? step - owed : 0.0005);
+      continue;
+    }
+    zxglfw::BeginFrame(w.fbW, w.fbH);
+    app.p_OnRender();
+    zxglfw::EndFrame();
+    const double beforeSwap = zxglfw::Now();
+    glfwSwapBuffers(w.window);
+    swapWaits = zxglfw::Now() - beforeSwap > zxglfw::kFastSwap;
+  }
+  return 0;
+}
+
+void CloseGlfwWindow() {
+  zxglfw::WindowState& w = W();
+  zxglfw::ShutdownAudio();
+  if (w.window != nullptr) {
+    zxglfw::ShutdownRenderer();
+    glfwDestroyWindow(w.window);
+    w.window = nullptr;
+  }
+  glfwTerminate();
+}
+
+void BeginGlfwFrame() {
+  zxglfw::RefreshSizes();
+  zxglfw::BeginFrame(W().fbW > 0 ? W().fbW : 1, W().fbH > 0 ? W().fbH : 1);
+}
+
+void EndGlfwFrame() {
+  zxglfw::EndFrame();
+  if (W().window != nullptr) glfwSwapBuffers(W().window);
+}
+
+int GlfwDrawCallsLastFrame() { return zxglfw::DrawCallsLastFrame(); }
+
+void SetGlfwVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Framework operations: window and time
+// ---------------------------------------------------------------------------------------------
+
+void SetUpdateRate(int hz) { W().rate = hz < 1 ? 1 : hz; }
+int UpdateRate() { return W().rate; }
+
+int Millisecs() {
+  const auto elapsed = std::chrono::steady_clock::now() - W().start;
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void GetDate(int out[7]) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  out[0] = local.tm_year + 1900;
+  out[1] = local.tm_mon + 1;
+  out[2] = local.tm_mday;
+  out[3] = local.tm_hour;
+  out[4] = local.tm_min;
+  out[5] = local.tm_sec;
+  out[6] = 0;
+}
+
+int DeviceWidth() { return W().fbW; }
+int DeviceHeight() { return W().fbH; }
+void EndApp() { W().ended = true; }
+bool AppEnded() { return W().ended; }
+void UpdateAsyncEvents() {}
+
+DesktopMode GetGlfwDesktopMode() {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  if (mode == nullptr) return {zxglfw::kWindowedW, zxglfw::kWindowedH, 8, 8, 8};
+  return {mode->width, mode->height, mode->redBits, mode->greenBits, mode->blueBits};
+}
+
+// The window is reconfigured in place rather than recreated, so the GL context and every texture
+// survive the switch. The colour depths of the context stay those it was created with.
+void SetGlfwWindow(int width, int height, int, int, int, int, int, int, bool fullscreen) {
+  zxglfw::WindowState& w = W();
+  if (w.window == nullptr || width <= 0 || height <= 0) return;
+  if (fullscreen) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (monitor == nullptr) return;
+    glfwSetWindowMonitor(w.window, monitor, 0, 0, width, height, mode ? mode->refreshRate : GLFW_DONT_CARE);
+  } else {
+    zxglfw::CentreWindowed(width, height);
+  }
+  glfwSwapInterval(1);
+  zxglfw::RefreshSizes();
+}
+
+void Print(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Framework operations: saved state
+// ---------------------------------------------------------------------------------------------
+
+void SaveState(const std::string& state) {
+  const std::string path = StateFilePath();
+  if (!path.empty() && WriteStateFile(path, state)) return;
+  if (!W().saveFailureReported) {
+    W().saveFailureReported = true;
+    Print(path.empty() ? "could not save the game: no home folder is known"
+                       : "could not save the game to " + path);
+  }
+}
+
+std::string LoadState() {
+  const std::string path = StateFilePath();
+  return path.empty() ? std::string() : ReadStateFile(path);
+}
