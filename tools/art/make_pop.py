@@ -23,27 +23,27 @@ for n, (main, light, dark) in enumerate(PODS):
                 + '<circle cx="4" cy="4" r="0.9" fill="%s"/>' % dark)
     else:              # spiky pod
         body = ('<polygon points="%s" fill="%s" stroke="%s" stroke-width="0.55" stroke-linejoin="round"/>'
-                % (star_points(4, 4, 2.9, 1.9, 6, n * 7), main, O)
+                % (star_points(4, 4, 2.55, 1.7, 6, n * 7), main, O)
                 + '<circle cx="4.4" cy="4.4" r="0.8" fill="%s"/>' % dark)
     body += '<circle cx="3.1" cy="3.1" r="0.6" fill="%s"/>' % light
     s.frame(n, "pop: pod look %d" % n, body)
 
 s.frame(12, "pop: the player's craft, pointing up",
-        '<path d="M4,1 L6.6,6.6 L4,5.6 L1.4,6.6 Z" fill="#ffffff" stroke="%s" stroke-width="0.6" stroke-linejoin="round"/>' % O
+        '<path d="M4,1.5 L6.4,6.3 L4,5.4 L1.6,6.3 Z" fill="#ffffff" stroke="%s" stroke-width="0.6" stroke-linejoin="round"/>' % O
         + '<path d="M4,2.6 L4.7,4.6 L3.3,4.6 Z" fill="#2ce8f5"/>'
-        + '<path d="M3.3,6.2 L4,7 L4.7,6.2 Z" fill="#feae34"/>')
+        + '<path d="M3.4,5.9 L4,6.6 L4.6,5.9 Z" fill="#feae34"/>')
 
 # the hook's claws open, half-close and grab
 for i, spread in enumerate((55, 35, 15)):
     d = []
     for side in (-1, 1):
         a = math.radians(180 + side * spread)
-        x1, y1 = 4 + math.sin(a) * 2.2, 3.6 - math.cos(a) * 2.2
+        x1, y1 = 4 + math.sin(a) * 1.8, 3.4 - math.cos(a) * 1.8
         tip = math.radians(180 - side * 35)
-        d.append("M4,3.4 L%s,%s L%s,%s" % (f(x1), f(y1), f(x1 + math.sin(tip) * 1.2), f(y1 - math.cos(tip) * 1.2)))
+        d.append("M4,3.2 L%s,%s L%s,%s" % (f(x1), f(y1), f(x1 + math.sin(tip) * 0.9), f(y1 - math.cos(tip) * 0.9)))
     path = " ".join(d)
     s.frame(13 + i, "pop: hook, grab frame %d" % (i + 1),
             '<path d="%s" fill="none" stroke="%s" stroke-width="1.7" stroke-linecap="round" stroke-linejoin="round"/>' % (path, O)
             + '<path d="%s" fill="none" stroke="#feae34" stroke-width="0.8" stroke-linecap="round" stroke-linejoin="round"/>' % path
-            + '<circle cx="4" cy="2.6" r="1.3" fill="#c0cbdc" stroke="%s" stroke-width="0.5"/>' % O)
+            + '<circle cx="4" cy="2.5" r="1.2" fill="#c0cbdc" stroke="%s" stroke-width="0.5"/>' % O)
 s.write()

@@ -52,11 +52,11 @@ icons.frame(4, "icons: sound on, a loudspeaker", use_button + shape("M8,13 L11,1
 icons.frame(5, "icons: music, a note", use_button + fat_stroke("M19,21 L19,9 L23,11", 2.2)
             + '<ellipse cx="15.5" cy="21.5" rx="4" ry="3.2" fill="%s" stroke="%s" stroke-width="1.5"/>' % (W, OUTLINE))
 icons.frame(6, "icons: highlight ring around a chosen button",
-            '<circle cx="16" cy="16" r="14" fill="none" stroke="%s" stroke-width="4"/>' % OUTLINE
-            + '<circle cx="16" cy="16" r="14" fill="none" stroke="%s" stroke-width="2"/>' % W
-            + '<path d="M4.8,12 A12,12 0 0,1 12,4.8" fill="none" stroke="%s" stroke-width="0.8" stroke-linecap="round"/>' % G1
+            '<circle cx="16" cy="16" r="13.6" fill="none" stroke="%s" stroke-width="2.6"/>' % OUTLINE
+            + '<circle cx="16" cy="16" r="13.6" fill="none" stroke="%s" stroke-width="1.5"/>' % W
+            + '<path d="M5.2,12 A11.6,11.6 0 0,1 12,5.2" fill="none" stroke="%s" stroke-width="0.8" stroke-linecap="round"/>' % G1
             + "".join('<polygon points="%s" fill="%s" stroke="%s" stroke-width="0.8"/>' % (
-                star_points(16 + math.sin(math.radians(a)) * 14, 16 - math.cos(math.radians(a)) * 14, 2.6, 1.1, 4), W, OUTLINE)
+                star_points(16 + math.sin(math.radians(a)) * 13.6, 16 - math.cos(math.radians(a)) * 13.6, 2.2, 0.9, 4), W, OUTLINE)
                 for a in (45, 135, 225, 315)))
 icons.frame(7, "icons: back, a left arrow", use_button + fat_stroke("M22,16 L10.5,16 M15,11 L10,16 L15,21", 3.2))
 icons.frame(8, "icons: home, a little house", use_button + shape("M8,16 L16,8.5 L24,16 L21.5,16 L21.5,23 L10.5,23 L10.5,16 Z", W, 1.6)
