@@ -161,15 +161,12 @@ inline Result Assemble(const std::vector<Fragment>& fragments) {
         pos = tag.end;
         continue;
       }
-      if (tag.kind == Tag::kSelfClosing) {
-        pos = tag.end;
-        continue;
-      }
-      // An element directly inside <svg>: find its matching close tag, counting nesting.
+      // An element directly inside <svg>: find its matching close tag, counting nesting. A
+      // self-closing element is its own end (an empty <g id="g10"/> still claims graphic 10).
       size_t inner = tag.end;
-      int nest = 1;
+      int nest = tag.kind == Tag::kSelfClosing ? 0 : 1;
       size_t scan = inner;
-      Tag t;
+      Tag t = tag;
       while (nest > 0) {
         scan = text.find('<', scan);
         if (scan == std::string::npos) return fail(f, "<" + tag.name + "> is never closed");
@@ -182,7 +179,7 @@ inline Result Assemble(const std::vector<Fragment>& fragments) {
       }
       const std::string openText = text.substr(tag.begin, tag.end - tag.begin);
       if (tag.name == "defs") {
-        std::string body = text.substr(inner, t.begin - inner);
+        std::string body = tag.kind == Tag::kSelfClosing ? "" : text.substr(inner, t.begin - inner);
         std::vector<std::string> ids;
         detail::CollectIds(body, ids);
         for (const std::string& id : ids) {
