@@ -424,8 +424,10 @@ int c_MyApp::p_GameOver() {
       m_Mode = 2;
       m_GameOverTimer = kFadeStart;
     }
+  } else if (m_Mode <= 9) {
+    // Fading over the menu; the update that switches to the menu still draws at full size.
+    m_GameOverTimer = std::max(0, m_GameOverTimer - 2);
   }
-  if (m_Mode <= 9) m_GameOverTimer = std::max(0, m_GameOverTimer - 2);
   return 0;
 }
 
