@@ -1,0 +1,50 @@
+// A fresh application on the headless backend for every test: fixed date, clock and window,
+// no input, empty saved state. Helpers run updates and renders the way the real loop does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/app.h"
+#include "platform/headless/headless.h"
+
+class AppTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<c_MyApp> app;
+
+  void SetUp() override {
+    headless::Reset();
+    SetSeed(1234);
+    app = std::make_unique<c_MyApp>();
+  }
+  void TearDown() override { app.reset(); }
+
+  // p_OnCreate, then updates until the staged loader has finished, with one render first so
+  // that the scales and visible extents are those of the window.
+  void Boot() {
+    app->p_OnCreate();
+    headless::Render(*app);
+    for (int i = 0; i < 200 && app->m_Reload != 0; i++) Step();
+  }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; i++) {
+      headless::AdvanceMillisecs(16);
+      headless::Update(*app);
+    }
+  }
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; i++) {
+      Step();
+      headless::Render(*app);
+    }
+  }
+  // Prepares game `game` (1..26) the way the menu does, and runs the preparation update.
+  void StartGame(int game) {
+    app->m_Game = game;
+    app->m_Mode = 11;
+    Step();
+  }
+  int entries() const { return app->m_DrawCount / 15; }
+  float entry(int k, int slot) const { return app->m_DrawList[15 * k + slot]; }
+};
