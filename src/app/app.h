@@ -262,6 +262,7 @@ class c_MyApp : public c_App {
   // game A (games/a_field_raid.cpp)
   int p_LoadGame_A();
   int p_Game_A();
+  int p_A_Make();
   // game B (games/b_swinging_platforms.cpp)
   int p_LoadGame_Bobby();
   int p_Game_Bobby();
