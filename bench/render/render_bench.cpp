@@ -65,7 +65,7 @@ std::vector<Entry> MixedList() {
   list.push_back({kRect, -1, -1, 0, 642, 482, 0, 1, 20, 30, 60, 1});
   for (int i = 1; i < kEntries; i++) {
     const int kind = i % 32;
-    const int blend = (i / 600) % 2 == 1 && i % 600 < 80 ? 3 : 1;  // four additive runs
+    const int blend = (i / 600) % 2 == 1 && i % 600 < 80 ? 3 : 1;  // two additive runs
     Entry e{};
     e.x = Rnd(0, 640);
     e.y = Rnd(0, 480);
