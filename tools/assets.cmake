@@ -53,15 +53,13 @@ set(ZX_SHEET_SVGS "")
 foreach(k RANGE 0 5)
   list(APPEND ZX_SHEET_SVGS ${ZX_SHEET_DIR}/sprt_${k}.svg)
 endforeach()
-# The assembler rewrites a sheet only when its text changes and always touches the stamp, so a
-# fragment edit re-renders just the sheets it lands on.
+# The assembler validates every fragment and rewrites a sheet only when its text changes, so a
+# fragment edit re-renders just the sheets it lands on (the cheap assembly itself may run again).
 add_custom_command(
-  OUTPUT ${ZX_SHEET_DIR}/sheets.stamp
-  BYPRODUCTS ${ZX_SHEET_SVGS}
+  OUTPUT ${ZX_SHEET_SVGS}
   COMMAND zx_sheets ${ZX_SHEET_DIR} ${ZX_SPRITE_FRAGMENTS}
-  COMMAND ${CMAKE_COMMAND} -E touch ${ZX_SHEET_DIR}/sheets.stamp
   DEPENDS zx_sheets ${ZX_SPRITE_FRAGMENTS}
-  COMMENT "Assembling sprite sheets from ${ZX_CONTENT_DIR}/sprites"
+  COMMENT "Assembling sprite sheets from content/sprites"
   VERBATIM)
 foreach(k RANGE 0 5)
   set(sheet ${ZX_SHEET_DIR}/sprt_${k}.svg)
@@ -74,7 +72,7 @@ foreach(k RANGE 0 5)
     COMMAND ${ZX_RSVG_CONVERT} -z 1 -o ${out1} ${sheet}
     COMMAND ${ZX_RSVG_CONVERT} -z 2 -o ${out2} ${sheet}
     COMMAND ${ZX_RSVG_CONVERT} -z 4 -o ${out4} ${sheet}
-    DEPENDS ${sheet} ${ZX_SHEET_DIR}/sheets.stamp
+    DEPENDS ${sheet}
     COMMENT "Rendering sprt_${k}"
     VERBATIM)
   list(APPEND ZX_DATA_OUTPUTS ${out1} ${out2} ${out4})
