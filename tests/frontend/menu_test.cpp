@@ -1,0 +1,330 @@
+// The main menu driven through the real frame loop: walking the calendar strip with key repeat
+// and touch, starting open and locked games, the score panel, the credits button and leaving.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+
+namespace {
+
+constexpr int kKeyMouse = 1, kKeyEscape = 27, kKeySpace = 32;
+constexpr int kKeyLeft = 37, kKeyRight = 39;
+constexpr int kKeyRightShoulder = 'O';
+constexpr int kPad0 = 256;
+constexpr int kSoundBase = 1000;  // fake sound handles: sound n plays as handle 1000 + n
+
+}  // namespace
+
+class MenuTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    headless::SetDate(2016, 7, 14);  // every door open
+    Boot();
+    ArmSounds();
+  }
+
+  void ArmSounds() {
+    for (int n : {98, 99}) app->m_Sounds[n] = kSoundBase + n;
+    headless::SoundTrace().clear();
+  }
+
+  int Plays(int n) const {
+    int count = 0;
+    for (const headless::Call& c : headless::SoundTrace()) {
+      if (c.op == "play" && c.a[0] == kSoundBase + n) count++;
+    }
+    return count;
+  }
+
+  // The text drawn this update with glyphs between xmin and xmax, one string per line from top to
+  // bottom. Spaces draw nothing, so they are missing.
+  std::vector<std::string> TextLines(float xmin, float xmax) const {
+    std::map<float, std::map<float, char>> byLine;
+    for (int k = 0; k < entries(); k++) {
+      if (entry(k, 0) != app->m_FontSlot) continue;
+      const float x = entry(k, 1);
+      if (x < xmin || x > xmax) continue;
+      byLine[entry(k, 2)][x] = static_cast<char>(entry(k, 6) + 32);
+    }
+    std::vector<std::string> lines;
+    for (const auto& [y, glyphs] : byLine) {
+      std::string s;
+      for (const auto& [x, ch] : glyphs) s += ch;
+      lines.push_back(s);
+    }
+    return lines;
+  }
+
+  // Image entries of the game icon sheet with the given frame.
+  std::vector<int> IconEntries(float frame) const {
+    std::vector<int> found;
+    for (int k = 0; k < entries(); k++) {
+      if (entry(k, 0) == 70 && entry(k, 6) == frame) found.push_back(k);
+    }
+    return found;
+  }
+};
+
+TEST_F(MenuTest, HeldDirectionRepeatsFasterAndStopsAtTheEnds) {
+  app->m_MenuGame = 1;
+  Step();  // a menu update with nothing held arms the first delay
+  headless::SetKey(kKeyRight, true);
+  std::vector<int> stepsAt;
+  for (int u = 0; u < 200; u++) {
+    const int before = app->m_MenuGame;
+    Step();
+    if (app->m_MenuGame != before) stepsAt.push_back(u);
+  }
+  ASSERT_GE(stepsAt.size(), 6u);
+  EXPECT_EQ(std::vector<int>(stepsAt.begin(), stepsAt.begin() + 6), (std::vector<int>{0, 21, 36, 45, 48, 51}));
+  EXPECT_EQ(app->m_MenuGame, 26);
+  EXPECT_EQ(Plays(99), 25);  // one step sound per game, none at the end
+
+  headless::SetKey(kKeyRight, false);
+  headless::SetKey(kKeyLeft, true);
+  Step(200);
+  EXPECT_EQ(app->m_MenuGame, 1);
+
+  // Each fresh tap steps once, with the first delay again.
+  headless::SetKey(kKeyLeft, false);
+  Step();
+  headless::TapKey(kKeyRight);
+  Step();
+  Step();
+  headless::TapKey(kKeyRight);
+  Step();
+  EXPECT_EQ(app->m_MenuGame, 3);
+}
+
+TEST_F(MenuTest, TouchHighlightsAColumnWithOneRisingStepSound) {
+  app->m_MenuGame = 1;
+  // Columns are 17 units wide at 640 x 480: column 10 spans x 170..187.
+  headless::SetMouse(178, 400);
+  headless::SetKey(kKeyMouse, true);
+  Step(5);
+  EXPECT_EQ(app->m_MenuGame, 10);
+  EXPECT_EQ(Plays(99), 1);
+  bool pitched = false;
+  for (const headless::Call& c : headless::SoundTrace()) {
+    if (c.op == "rate") pitched = pitched || std::abs(c.a[1] - (10.0f / 26 + 0.5f)) < 1e-5f;
+  }
+  EXPECT_TRUE(pitched);
+
+  // Above the strip nothing is picked.
+  headless::SetMouse(300, 200);
+  Step();
+  EXPECT_EQ(app->m_MenuGame, 10);
+  headless::SetKey(kKeyMouse, false);
+  Step();
+  EXPECT_EQ(Plays(99), 1);
+}
+
+struct StartCase {
+  const char* name;
+  std::vector<int> keys;
+  int padPlayer, padControl;
+};
+
+class MenuStart : public MenuTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(MenuStart, FireStartsTheHighlightedGameAndNotesThePad) {
+  app->m_MenuGame = 5;
+  for (int key : GetParam().keys) headless::SetKey(key, true);
+  Step();
+  EXPECT_EQ(app->m_Mode, 11);
+  EXPECT_EQ(app->m_Game, 5);
+  EXPECT_EQ(app->m_PadPlayer, GetParam().padPlayer);
+  EXPECT_EQ(app->m_PadControl, GetParam().padControl);
+  EXPECT_EQ(app->m_KeyLatch, 1);
+  EXPECT_EQ(app->m_TouchLatch, 1);
+  EXPECT_EQ(Plays(98), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, MenuStart,
+    ::testing::Values(StartCase{"Space", {kKeySpace}, 0, 0},
+                      StartCase{"SecondButtonKey", {'X'}, 0, 0},
+                      StartCase{"Pad0", {kPad0 + 0}, 0, 1},
+                      StartCase{"Pad2SecondButton", {kPad0 + 2 * 32 + 1}, 2, 1},
+                      StartCase{"Pad3AndPad1", {kPad0 + 3 * 32 + 3, kPad0 + 1 * 32 + 2}, 1, 1},
+                      StartCase{"PadAndKeyboard", {kPad0 + 3 * 32, kKeySpace}, 0, 0}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, LockedDoorShowsThePadlockAndDoesNotStart) {
+  headless::SetDate(2015, 12, 1);  // A and B open
+  app->m_MenuGame = 3;
+  Step();
+  EXPECT_EQ(app->m_Title1, "Locked");
+  EXPECT_NE(app->m_Desc.find("December 2nd"), std::string::npos);
+  // The big faint padlock replaces the game's icon; the column shows the small padlock.
+  const std::vector<int> big = IconEntries(62);
+  ASSERT_EQ(big.size(), 1u);
+  EXPECT_EQ(entry(big[0], 4), 8);
+  EXPECT_EQ(IconEntries(2).size(), 0u);
+  EXPECT_EQ(IconEntries(63).size(), 24u);  // games 3..26
+  EXPECT_EQ(IconEntries(1).size(), 1u);    // B is open
+
+  headless::SetKey(kKeySpace, true);
+  Step(3);
+  EXPECT_EQ(app->m_Mode, 1);
+  EXPECT_EQ(Plays(98), 0);
+  headless::SetKey(kKeySpace, false);
+  Step();
+
+  app->m_MenuGame = 2;
+  headless::SetKey(kKeySpace, true);
+  Step();
+  EXPECT_EQ(app->m_Mode, 11);
+  EXPECT_EQ(app->m_Game, 2);
+}
+
+TEST_F(MenuTest, OutOfRangeHighlightFallsBackToTheFirstGame) {
+  app->m_MenuGame = 40;
+  Step();
+  EXPECT_EQ(app->m_MenuGame, 1);
+  EXPECT_EQ(app->m_Game, 1);
+  EXPECT_EQ(app->m_Title1[0], 'A');
+}
+
+TEST_F(MenuTest, BackActionEndsTheProgramUnlessItClosesTheCredits) {
+  const int saves = headless::SaveCount();
+  app->m_CreditsOpen = 1;
+  headless::SetKey(kKeyEscape, true);
+  Step(3);
+  EXPECT_FALSE(headless::Ended());
+  EXPECT_EQ(app->m_CreditsOpen, 0);
+
+  headless::SetKey(kKeyEscape, false);
+  Step();
+  headless::SetKey(kKeyEscape, true);
+  Step();
+  EXPECT_TRUE(headless::Ended());
+  EXPECT_EQ(headless::SaveCount(), saves);  // leaving does not save
+}
+
+struct PanelCase {
+  int deviceHeight;
+  int rows;
+  const char* bestTitle;
+  const char* lastTitle;
+};
+
+class ScorePanel : public MenuTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(ScorePanel, ListsAsManyScoresAsFit) {
+  const PanelCase c = GetParam();
+  headless::SetDeviceSize(640, c.deviceHeight);
+  Frame();
+  for (int i = 0; i < 200 && app->m_Reload != 0; i++) Frame();
+  ArmSounds();
+
+  app->m_MenuGame = 4;
+  app->m_MenuSlide = 0;
+  for (int r = 0; r < 10; r++) {
+    app->m_Records[3 * 10 + r] = 1000 - 50 * r;  // best of game D
+    app->m_Records[260 + 3 * 10 + r] = 11 + r;   // latest of game D
+  }
+  Step();
+  const std::vector<std::string> lines = TextLines(500, 640);
+  ASSERT_EQ(lines.size(), 2u * (c.rows + 1));
+  EXPECT_EQ(lines[0], c.bestTitle);
+  EXPECT_EQ(lines[c.rows + 1], c.lastTitle);
+  for (int r = 0; r < c.rows; r++) {
+    EXPECT_EQ(lines[1 + r], std::to_string(1000 - 50 * r));
+    EXPECT_EQ(lines[c.rows + 2 + r], std::to_string(11 + r));
+  }
+
+  // Hidden while a box is over the menu.
+  app->m_CreditsOpen = 1;
+  Step();
+  for (const std::string& line : TextLines(500, 640)) {
+    EXPECT_NE(line.rfind("Top", 0), 0u) << line;
+    EXPECT_NE(line.rfind("High", 0), 0u) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ScorePanel,
+                         ::testing::Values(PanelCase{480, 10, "Top10", "Last10"},
+                                           PanelCase{300, 4, "Top4", "Last4"},
+                                           PanelCase{220, 1, "Highscore", "Last"}));
+
+TEST_F(MenuTest, CreditsOpenByButtonOrShoulderButNotByADrag) {
+  Step(40);  // the menu has slid in
+  ASSERT_EQ(app->m_MenuSlide, 0);
+
+  // A drag that ends on the button does not press it.
+  headless::SetMouse(400, 32);
+  headless::SetKey(kKeyMouse, true);
+  Step();
+  for (float x = 410; x <= 570; x += 10) {
+    headless::SetMouse(x, 32);
+    Step();
+  }
+  EXPECT_EQ(app->m_CreditsOpen, 0);
+  headless::SetKey(kKeyMouse, false);
+  Step();
+
+  // A press on it does.
+  headless::SetMouse(570, 32);
+  headless::SetKey(kKeyMouse, true);
+  Step();
+  EXPECT_EQ(app->m_CreditsOpen, 1);
+  EXPECT_EQ(Plays(99), 1);
+  Step(3);  // the same press does not close the box again
+  EXPECT_EQ(app->m_CreditsOpen, 1);
+
+  headless::SetKey(kKeyMouse, false);
+  Step();
+  headless::SetKey(kKeyMouse, true);
+  Step();
+  EXPECT_EQ(app->m_CreditsOpen, 0);
+  headless::SetKey(kKeyMouse, false);
+  Step();
+
+  headless::SetKey(kKeyRightShoulder, true);
+  Step();
+  EXPECT_EQ(app->m_CreditsOpen, 1);
+  // While the box is open the strip ignores the keys.
+  const int game = app->m_MenuGame;
+  headless::SetKey(kKeyRightShoulder, false);
+  headless::SetKey(kKeyRight, true);
+  Step(30);
+  EXPECT_EQ(app->m_MenuGame, game);
+  EXPECT_EQ(app->m_Mode, 1);
+}
+
+TEST_F(MenuTest, SnowWrapsAroundTheScreenAsNewFlakes) {
+  // Flake 0 leaves on the left, flake 1 at the bottom.
+  app->m_Stars[1] = -20, app->m_Stars[2] = 100, app->m_Stars[3] = 0.5f;
+  app->m_Stars[11] = 300, app->m_Stars[12] = 500, app->m_Stars[13] = 0.5f;
+  app->m_DrawCount = 0;
+  app->p_DoSnow(0, 0);
+  EXPECT_NEAR(app->m_Stars[1], -20 + 672, 0.31f);
+  EXPECT_NEAR(app->m_Stars[12], 500 - 512, 0.61f);
+  for (int r : {0, 10}) {
+    EXPECT_GE(app->m_Stars[r + 3], 0.2f);
+    EXPECT_LT(app->m_Stars[r + 3], 0.8f);
+  }
+  EXPECT_GE(app->m_Stars[2], -8.0f);
+  EXPECT_LE(app->m_Stars[2], 488.0f);
+  // One snowflake per record, drawn with its depth as alpha.
+  ASSERT_EQ(entries(), app->m_StarLast + 1);
+  EXPECT_EQ(entry(0, 0), 96);
+  EXPECT_EQ(entry(0, 7), app->m_Stars[3]);
+
+  // Without scroll the flakes sink slowly on average (all start mid-screen, so none wraps).
+  float before = 0, after = 0;
+  for (int i = 0; i <= app->m_StarLast; i++) {
+    app->m_Stars[i * 10 + 1] = 320;
+    app->m_Stars[i * 10 + 2] = 240;
+    before += 240;
+  }
+  for (int u = 0; u < 10; u++) app->p_DoSnow(0, 0);
+  for (int i = 0; i <= app->m_StarLast; i++) after += app->m_Stars[i * 10 + 2];
+  const float perFlake = (after - before) / static_cast<float>(app->m_StarLast + 1) / 10;
+  EXPECT_GT(perFlake, 0.05f);
+  EXPECT_LT(perFlake, 0.25f);
+}
