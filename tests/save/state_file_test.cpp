@@ -1,0 +1,161 @@
+// The state file on disk: where it lives, that it reads back what was written, and that a save
+// interrupted at any moment (the process killed mid-write) leaves one complete saved string.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/state_file.h"
+
+namespace {
+
+class StateFileTest : public ::testing::Test {
+ protected:
+  std::string dir;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/zx-state-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    saveEnv("XDG_DATA_HOME");
+    saveEnv("HOME");
+  }
+  void TearDown() override {
+    restoreEnv();
+    removeTree(dir);
+  }
+
+  std::vector<std::string> listing(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(path.c_str())) {
+      while (dirent* e = readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+      }
+      closedir(d);
+    }
+    return names;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+  std::vector<std::string> unset_;
+
+  void saveEnv(const char* name) {
+    const char* v = std::getenv(name);
+    if (v != nullptr) {
+      saved_.emplace_back(name, v);
+    } else {
+      unset_.emplace_back(name);
+    }
+  }
+  void restoreEnv() {
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : unset_) unsetenv(name.c_str());
+  }
+  void removeTree(const std::string& path) {
+    for (const std::string& n : listing(path)) {
+      const std::string p = path + "/" + n;
+      struct stat st {};
+      if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        removeTree(p);
+      } else {
+        unlink(p.c_str());
+      }
+    }
+    rmdir(path.c_str());
+  }
+};
+
+bool isFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+TEST_F(StateFileTest, PathFollowsXdgDataHomeOrHomeAndCreatesTheFolder) {
+  setenv("XDG_DATA_HOME", (dir + "/xdg/data/").c_str(), 1);
+  EXPECT_EQ(StateFilePath(), dir + "/xdg/data/zandrolux/state");
+  EXPECT_TRUE(isFolder(dir + "/xdg/data/zandrolux"));
+
+  setenv("HOME", (dir + "/home").c_str(), 1);
+  for (const char* ignored : {"", "relative/path"}) {
+    setenv("XDG_DATA_HOME", ignored, 1);
+    EXPECT_EQ(StateFilePath(), dir + "/home/.local/share/zandrolux/state") << '"' << ignored << '"';
+  }
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(StateFilePath(), dir + "/home/.local/share/zandrolux/state");
+  EXPECT_TRUE(isFolder(dir + "/home/.local/share/zandrolux"));
+}
+
+TEST_F(StateFileTest, WritesReplaceTheFileAndLeaveNothingElseBehind) {
+  const std::string path = dir + "/state";
+  EXPECT_EQ(ReadStateFile(path), "");
+  ASSERT_TRUE(WriteStateFile(path, "1|2|3|"));
+  EXPECT_EQ(ReadStateFile(path), "1|2|3|");
+  const std::string big(200000, '7');
+  ASSERT_TRUE(WriteStateFile(path, big));
+  EXPECT_EQ(ReadStateFile(path), big);
+  ASSERT_TRUE(WriteStateFile(path, "4|"));
+  EXPECT_EQ(ReadStateFile(path), "4|");
+  EXPECT_EQ(listing(dir), std::vector<std::string>{"state"});
+
+  // A folder that does not exist, or a path that is a folder, fails and changes nothing.
+  EXPECT_FALSE(WriteStateFile(dir + "/missing/state", "x|"));
+  EXPECT_FALSE(WriteStateFile(dir, "x|"));
+  EXPECT_FALSE(WriteStateFile("", "x|"));
+  EXPECT_EQ(ReadStateFile(path), "4|");
+  EXPECT_EQ(ReadStateFile(dir), "");
+  EXPECT_EQ(listing(dir), std::vector<std::string>{"state"});
+}
+
+// Save number n: a header, a body whose length and letter depend on n, and a trailer, so a
+// torn or mixed file cannot pass for a complete one.
+std::string saveNumber(unsigned n) {
+  const std::string id = std::to_string(n);
+  return "begin " + id + "|" + std::string(1000 + (n * 7919) % 150000, static_cast<char>('a' + n % 26)) + "|end " + id +
+         "|";
+}
+
+bool isCompleteSave(const std::string& s) {
+  if (s.rfind("begin ", 0) != 0) return false;
+  const size_t bar = s.find('|');
+  if (bar == std::string::npos) return false;
+  const std::string id = s.substr(6, bar - 6);
+  if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) return false;
+  return s == saveNumber(static_cast<unsigned>(std::stoul(id)));
+}
+
+TEST_F(StateFileTest, KilledWhileSavingLeavesOneCompleteSave) {
+  const std::string path = dir + "/state";
+  ASSERT_TRUE(WriteStateFile(path, saveNumber(0)));
+  std::mt19937 rng(1225);
+  unsigned next = 1;
+  for (int round = 0; round < 150; round++) {
+    const unsigned first = next;
+    next += 100000;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (unsigned n = first;; n++) WriteStateFile(path, saveNumber(n));
+    }
+    usleep(static_cast<useconds_t>(rng() % 4000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const std::string s = ReadStateFile(path);
+    ASSERT_TRUE(isCompleteSave(s)) << "round " << round << ": " << s.size() << " bytes, begins "
+                                   << s.substr(0, 20);
+  }
+}
+
+}  // namespace
