@@ -6,6 +6,8 @@
 //
 // Recipe lines (one setting per line; a word starting with '#' begins a comment):
 //   seed N                    noise seed of the whole sound (each voice offsets it by its index)
+//   peak DB                   target peak of the finished sound, -6 to -1 dBFS (default -3); plain
+//                             square tones sound loudest for their peak and may sit a little lower
 //   voice                     starts a new voice; the settings below apply to the latest voice
 //   wave sine|square|triangle|saw|noise
 //   freq F                    start pitch: Hz or a note name (C4, F#5, Bb3); for noise, the rate in Hz
@@ -37,7 +39,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPeak = 0.7079;  // -3 dBFS
 constexpr double kMaxSeconds = 6.0;
 
 enum class Wave { kSine, kSquare, kTriangle, kSaw, kNoise };
@@ -93,7 +94,7 @@ bool ParsePitch(const std::string& s, double& hz) {
   return true;
 }
 
-bool ParseRecipe(const char* path, std::vector<Voice>& voices, uint32_t& seed) {
+bool ParseRecipe(const char* path, std::vector<Voice>& voices, uint32_t& seed, double& peakDb) {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "sfx: cannot read %s\n", path);
@@ -119,6 +120,10 @@ bool ParseRecipe(const char* path, std::vector<Voice>& voices, uint32_t& seed) {
     };
     if (key == "seed") {
       if (!(words >> seed)) return bad("seed needs a whole number");
+      continue;
+    }
+    if (key == "peak") {
+      if (!(words >> peakDb) || peakDb < -6 || peakDb > -1) return bad("peak is -6 to -1 dBFS");
       continue;
     }
     if (key == "voice") {
@@ -300,7 +305,8 @@ int main(int argc, char** argv) {
   }
   std::vector<Voice> voices;
   uint32_t seed = 1;
-  if (!ParseRecipe(argv[1], voices, seed)) return 1;
+  double peakDb = -3;
+  if (!ParseRecipe(argv[1], voices, seed, peakDb)) return 1;
 
   double seconds = 0;
   for (const Voice& v : voices) {
@@ -346,7 +352,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<int16_t> samples(mix.size());
-  const double scale = kPeak * 32767.0 / peak;
+  const double scale = std::pow(10.0, peakDb / 20) * 32767.0 / peak;
   for (size_t i = 0; i < mix.size(); i++) samples[i] = static_cast<int16_t>(std::lround(mix[i] * scale));
   return WriteWav(argv[2], samples) ? 0 : 1;
 }
