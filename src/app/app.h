@@ -266,6 +266,7 @@ class c_MyApp : public c_App {
   // game B (games/b_swinging_platforms.cpp)
   int p_LoadGame_Bobby();
   int p_Game_Bobby();
+  int p_Bobby_Build();             // builds the next, ten platforms longer chain
   // game W (games/w_brick_breaker.cpp)
   int p_LoadGame_Wall();
   int p_Game_Wall();
