@@ -27,9 +27,12 @@ const char* const kSheets[6] = {"sprt_0", "sprt_1", "sprt_2", "sprt_3", "sprt_4"
 }  // namespace
 
 // Larger windows get sharper art: 1230 and 630 pixels are the thresholds, so even the default
-// 640 x 480 window uses the "-hd" files.
+// 640 x 480 window uses the "-hd" files. A minimised window (no size) keeps the level in use:
+// the render does not notice the minimise as a resize, so nothing would reload the art that was
+// loaded small meanwhile once the window comes back at its old size.
 static void pickLevel(c_MyApp& app) {
   const int w = DeviceWidth(), h = DeviceHeight();
+  if (w <= 0 || h <= 0) return;
   if (w > 1230 || h > 1230) {
     app.m_ResLevel = 4;
   } else if (w > 630 || h > 630) {

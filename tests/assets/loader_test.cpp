@@ -221,6 +221,23 @@ TEST_F(Loader, WindowChangeRestartsAtTheNewLevelWithoutTheJingle) {
   EXPECT_EQ(app->m_ImgInfo[3 * 0], 160);
 }
 
+TEST_F(Loader, MinimisingWhileLoadingKeepsTheLevel) {
+  app->p_OnCreate();
+  headless::Render(*app);
+  Step(10);
+  // Minimised, the window has no size; the art must not drop to the small files, because
+  // coming back at the same size does not start a reload.
+  headless::SetDeviceSize(0, 0);
+  headless::Render(*app);
+  EXPECT_EQ(loadsOfOneStep(), std::vector<std::string>{"menu-hd.png"});
+  EXPECT_EQ(app->m_ResLevel, 2);
+  EXPECT_FLOAT_EQ(app->m_ImgScale, 0.5f);
+  headless::SetDeviceSize(640, 480);
+  headless::Render(*app);
+  EXPECT_EQ(app->m_Reload, 12);  // not restarted
+  EXPECT_EQ(loadsOfOneStep(), std::vector<std::string>{"logo-hd.png"});
+}
+
 TEST_F(Loader, MissingFileEmptiesTheSlotAndLoadingGoesOn) {
   const TempArt art;
   const std::string& dir = art.name;
