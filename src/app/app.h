@@ -270,4 +270,7 @@ class c_MyApp : public c_App {
   // game W (games/w_brick_breaker.cpp)
   int p_LoadGame_Wall();
   int p_Game_Wall();
+  int p_More_Wall();               // pushes a new brick row in at the top
+  int p_Fall_Wall(int n);          // closes the gap left by cleared row n
+  float p_Wall_Bounce(float sign, float v);  // new magnitude of a bounced velocity component
 };
