@@ -132,11 +132,26 @@ inline Result Assemble(const std::vector<Fragment>& fragments) {
   std::array<std::string, kSheets> frames;
   std::string defs;
   std::map<int, std::string> graphicOwner;    // graphic number -> fragment name
-  std::map<std::string, std::string> idOwner;  // defs id -> fragment name
+  std::map<std::string, std::string> idOwner;  // id inside defs or a frame -> fragment name
   auto fail = [&](const Fragment& f, const std::string& message) {
     result.ok = false;
     result.error = f.name + ": " + message;
     return result;
+  };
+  // Every sheet holds every file's defs and frames, so an id used twice would silently make one
+  // game draw with another game's gradient or symbol.
+  std::string clash;
+  auto claimIds = [&](const Fragment& f, const std::string& markup) {
+    std::vector<std::string> ids;
+    detail::CollectIds(markup, ids);
+    for (const std::string& id : ids) {
+      auto [it, fresh] = idOwner.emplace(id, f.name);
+      if (!fresh) {
+        clash = "id \"" + id + "\" is already used by " + it->second + " (prefix ids with the game letter, e.g. a-flag)";
+        return false;
+      }
+    }
+    return true;
   };
 
   for (const Fragment& f : fragments) {
@@ -180,13 +195,7 @@ inline Result Assemble(const std::vector<Fragment>& fragments) {
       const std::string openText = text.substr(tag.begin, tag.end - tag.begin);
       if (tag.name == "defs") {
         std::string body = tag.kind == Tag::kSelfClosing ? "" : text.substr(inner, t.begin - inner);
-        std::vector<std::string> ids;
-        detail::CollectIds(body, ids);
-        for (const std::string& id : ids) {
-          auto [it, fresh] = idOwner.emplace(id, f.name);
-          if (!fresh) return fail(f, "id \"" + id + "\" in <defs> is already used by " + it->second +
-                                         " (prefix ids with the game letter, e.g. a-flag)");
-        }
+        if (!claimIds(f, body)) return fail(f, clash);
         defs += "<!-- from " + f.name + " -->\n" + body + "\n";
       } else if (tag.name == "g") {
         std::string id = detail::Attribute(openText, "id");
@@ -196,12 +205,15 @@ inline Result Assemble(const std::vector<Fragment>& fragments) {
           return fail(f, "graphic " + std::to_string(n) + " is above " + std::to_string(kMaxGraphic));
         auto [it, fresh] = graphicOwner.emplace(n, f.name);
         if (!fresh) return fail(f, "graphic " + std::to_string(n) + " is already drawn by " + it->second);
+        if (tag.kind != Tag::kSelfClosing && !claimIds(f, text.substr(inner, t.begin - inner))) return fail(f, clash);
         int sheet = n / kFramesPerSheet, frame = n % kFramesPerSheet;
         int x = kFrame * (frame % kColumns), y = kFrame * (frame / kColumns);
         // Each frame is clipped to its own cell so a stray shape never bleeds into a neighbour.
         frames[sheet] += "<g transform=\"translate(" + std::to_string(x) + "," + std::to_string(y) +
                          ")\" clip-path=\"url(#zx-frame-cell)\">\n" + text.substr(tag.begin, t.end - tag.begin) +
                          "\n</g>\n";
+      } else if (tag.name == "style") {
+        defs += text.substr(tag.begin, t.end - tag.begin) + "\n";
       }
       // Anything else at the top level (a <title>, a stray shape) is not part of any frame.
       pos = t.end;

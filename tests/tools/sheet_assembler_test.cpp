@@ -39,16 +39,17 @@ TEST(SheetAssembler, PlacesEachGraphicInItsSheetAndFrame) {
   for (const std::string& sheet : r.sheets) EXPECT_NE(sheet.find("width=\"320\" height=\"320\""), std::string::npos);
 }
 
-TEST(SheetAssembler, CopiesEveryFilesDefsIntoEverySheet) {
+TEST(SheetAssembler, CopiesEveryFilesDefsAndStylesIntoEverySheet) {
   const auto r = Assemble({
       {"a_field_raid.svg", Svg("<defs><symbol id=\"a-flag\"><rect width=\"4\" height=\"4\"/></symbol></defs>"
                                "<g id=\"g64\"><use href=\"#a-flag\"/></g>")},
-      {"z_parcels.svg", Svg("<defs><symbol id=\"z-bow\"><circle r=\"3\"/></symbol></defs>")},
+      {"z_parcels.svg", Svg("<style>.z-red{fill:#e43b44}</style><defs><symbol id=\"z-bow\"><circle r=\"3\"/></symbol></defs>")},
   });
   ASSERT_TRUE(r.ok) << r.error;
   for (const std::string& sheet : r.sheets) {
     EXPECT_NE(sheet.find("<symbol id=\"a-flag\">"), std::string::npos);
     EXPECT_NE(sheet.find("<symbol id=\"z-bow\">"), std::string::npos);
+    EXPECT_NE(sheet.find("<style>.z-red{fill:#e43b44}</style>"), std::string::npos);
   }
 }
 
@@ -77,6 +78,10 @@ TEST(SheetAssembler, RejectsFaultyFragments) {
       {"clashing defs ids",
        {{"a_one.svg", Svg("<defs><symbol id=\"flag\"/></defs>")}, {"b_two.svg", Svg("<defs><symbol id=\"flag\"/></defs>")}},
        "\"flag\""},
+      {"clashing ids inside frames",
+       {{"a_one.svg", Svg("<g id=\"g1\"><linearGradient id=\"shine\"/></g>")},
+        {"b_two.svg", Svg("<g id=\"g2\"><linearGradient id=\"shine\"/></g>")}},
+       "\"shine\" is already used by a_one.svg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
