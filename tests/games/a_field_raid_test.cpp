@@ -1,0 +1,457 @@
+// Game A, field raid, played on the headless backend: the field it builds, carrying flags home,
+// the quiet start, shooting and being shot, and the end of the game.
+#include <cmath>
+#include <set>
+
+#include "app_fixture.h"
+
+namespace {
+
+constexpr int kPlayerX = 1, kPlayerY = 2, kFacing = 5, kRecoil = 7, kPlayerRow = 8, kCarrying = 11,
+              kFireLatch = 27, kDelivered = 98, kLives = 99;
+constexpr int kGround = 0, kMarker = 1, kCoolDown = 4;
+constexpr int kState = 0, kX = 1, kY = 2, kTargetX = 3, kTargetY = 4, kDir = 5, kPause = 7, kTimer = 9;
+constexpr int kOwner = 0, kShotX = 1, kShotY = 2, kSpeedX = 3, kLife = 5;
+constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
+
+constexpr int kLeft = 37, kRight = 39, kFire = 32;
+
+class FieldRaid : public AppTest {
+ protected:
+  float W = 0, H = 0, t = 0, left = 0, top = 0;
+
+  void SetUp() override {
+    AppTest::SetUp();
+    Boot();
+    StartGame(1);
+    startSfxStep = app->m_SfxLoadStep;
+    app->m_SfxLoadStep = 0;  // keep the stand-in sounds below in their slots
+    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
+    app->m_Settings[5] = 1;
+    W = bb_Zandrolux_jscrw;
+    H = bb_Zandrolux_jscrh;
+    t = std::min(W / 32, H / 26);
+    left = W / 2 - 16 * t;
+    top = H - 23 * t;
+    headless::SoundTrace().clear();
+  }
+
+  int startSfxStep = 0;
+  float& var(int i) { return app->m_GameVar[i]; }
+  float& cell(int x, int y, int slot) { return app->m_Store[500 * y + 10 * x + slot]; }
+  float& obj(int record, int slot) { return app->m_Obj[10 * record + slot]; }
+  float cellX(int x, int y) const { return left + t * x + (y % 2 == 0 ? t : 0); }
+  float cellY(int y) const { return top + 0.6f * t * y; }
+  void putPlayerOn(int x, int y) {
+    var(kPlayerX) = cellX(x, y);
+    var(kPlayerY) = cellY(y);
+  }
+  int played(int n) {
+    int count = 0;
+    for (const auto& c : headless::SoundTrace())
+      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
+    return count;
+  }
+  int drawsOf(int lo, int hi) {
+    int count = 0;
+    for (int k = 0; k < entries(); k++) {
+      const int n = static_cast<int>(entry(k, 0)) * 64 + static_cast<int>(entry(k, 6));
+      if (entry(k, 0) >= 0 && n >= lo && n <= hi) count++;
+    }
+    return count;
+  }
+  int countMarkers(float marker) {
+    int n = 0;
+    for (int y = 0; y < 36; y++)
+      for (int x = 0; x < 32; x++)
+        if (cell(x, y, kMarker) == marker) n++;
+    return n;
+  }
+  int shotsOf(float owner) {
+    int n = 0;
+    for (int s = 50; s <= 200; s++)
+      if (obj(s, kOwner) == owner) n++;
+    return n;
+  }
+  int firstFlag(int& fx, int& fy) {
+    for (int y = 0; y < 36; y++)
+      for (int x = 0; x < 32; x++)
+        if (cell(x, y, kMarker) == 1) {
+          fx = x;
+          fy = y;
+          return 1;
+        }
+    return 0;
+  }
+  void placeEnemy(int e, float x, float y) {
+    obj(e, kState) = 1;
+    obj(e, kX) = obj(e, kTargetX) = x;
+    obj(e, kY) = obj(e, kTargetY) = y;
+    obj(e, kDir) = 1;
+    obj(e, kTimer) = 1000;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The field
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(FieldRaid, StartsWithThreeLivesOnTheHomeBaseAndLoadsItsOwnSounds) {
+  EXPECT_EQ(startSfxStep, 21);
+  EXPECT_EQ(app->m_Mode, 10);
+  EXPECT_EQ(var(kLives), 3);
+  EXPECT_EQ(var(kFacing), 1);
+  EXPECT_EQ(var(kFireLatch), 1);
+  EXPECT_EQ(var(kCarrying), 0);
+  EXPECT_FLOAT_EQ(var(kPlayerX), cellX(2, 18));
+  EXPECT_FLOAT_EQ(var(kPlayerY), cellY(18));
+  EXPECT_EQ(cell(2, 18, kMarker), -1);
+}
+
+// Every field, whatever the dice say: nine flags, six hatches clear of everything, ten base
+// cells, and tiles only in odd columns outside the base.
+TEST_F(FieldRaid, EveryNewFieldHasNineFlagsSixHatchesAndTheBase) {
+  for (int seed : {1, 77, 4242, 90001, 123456}) {
+    SetSeed(seed);
+    app->p_A_Make();
+    SCOPED_TRACE(seed);
+    int flags = 0, hatches = 0, base = 0;
+    for (int y = 0; y < 36; y++) {
+      for (int x = 0; x < 32; x++) {
+        const float g = cell(x, y, kGround), m = cell(x, y, kMarker);
+        const bool isBase = x <= 6 && y >= 16 && y <= 18;
+        if (m == 1) {
+          flags++;
+          EXPECT_TRUE(x >= 10 && x <= 28 && y >= 4 && y <= 31) << x << "," << y;
+        }
+        if (m == 2) {
+          hatches++;
+          EXPECT_TRUE(x >= 12 && x <= 28 && y >= 4 && y <= 31);
+          for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}})
+            EXPECT_LE(cell(nx, ny, kMarker), 0) << "hatch at " << x << "," << y << " crowded";
+        }
+        if (m == -1) {
+          base++;
+          EXPECT_TRUE(isBase);
+          EXPECT_EQ(g, y == 17 ? 301 : 302);
+        } else if (g != 0) {
+          EXPECT_EQ(x % 2, 1) << "tile in an even column at " << x << "," << y;
+          EXPECT_TRUE(g >= 297 && g <= 300) << g;
+        }
+      }
+    }
+    EXPECT_EQ(flags, 9);
+    EXPECT_EQ(hatches, 6);
+    EXPECT_EQ(base, 10);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flags
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(FieldRaid, AFlagIsCarriedHomeOneAtATimeAndStaysThere) {
+  int fx = 0, fy = 0;
+  ASSERT_TRUE(firstFlag(fx, fy));
+  putPlayerOn(fx, fy);
+  Step();
+  EXPECT_EQ(var(kCarrying), 1);
+  EXPECT_EQ(cell(fx, fy, kMarker), 0);
+  EXPECT_EQ(played(3), 1);
+
+  // A second flag is left where it stands while the hands are full.
+  int gx = 0, gy = 0;
+  ASSERT_TRUE(firstFlag(gx, gy));
+  putPlayerOn(gx, gy);
+  Step();
+  EXPECT_EQ(cell(gx, gy, kMarker), 1);
+  EXPECT_EQ(played(3), 1);
+
+  putPlayerOn(4, 16);
+  Step();
+  EXPECT_EQ(var(kCarrying), 0);
+  EXPECT_EQ(cell(4, 16, kMarker), 3);
+  EXPECT_EQ(var(kDelivered), 1);
+  EXPECT_EQ(app->m_Score, 100);
+  EXPECT_EQ(played(4), 1);
+
+  // The delivered flag cannot be taken back, and its cell takes no second flag.
+  Step(5);
+  EXPECT_EQ(cell(4, 16, kMarker), 3);
+  EXPECT_EQ(var(kCarrying), 0);
+  var(kCarrying) = 1;
+  Step();
+  EXPECT_EQ(var(kCarrying), 1);
+  EXPECT_EQ(var(kDelivered), 1);
+  EXPECT_EQ(app->m_Score, 100);
+}
+
+TEST_F(FieldRaid, TheNinthFlagHomeBringsANewFieldWithTheSameLivesAndScore) {
+  var(kDelivered) = 8;
+  var(kLives) = 1;
+  app->m_Score = 800;
+  var(kCarrying) = 1;
+  placeEnemy(3, 300, 200);
+  obj(60, kOwner) = 2;
+  obj(60, kShotX) = 600;
+  obj(60, kShotY) = 20;
+  obj(60, kLife) = 30;
+  putPlayerOn(6, 17);
+  Step();
+  EXPECT_EQ(played(95), 1);
+  EXPECT_EQ(app->m_Score, 900);
+  EXPECT_EQ(var(kLives), 1);
+  EXPECT_EQ(var(kDelivered), 0);
+  EXPECT_EQ(var(kCarrying), 0);
+  EXPECT_EQ(countMarkers(1), 9);
+  EXPECT_EQ(countMarkers(3), 0);
+  EXPECT_FLOAT_EQ(var(kPlayerX), cellX(2, 18));
+  EXPECT_EQ(obj(3, kState), 0) << "old soldiers leave with the old field";
+  EXPECT_EQ(obj(60, kOwner), 2) << "shots in flight carry on";
+  EXPECT_EQ(app->m_GameOver, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enemies arrive
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(FieldRaid, SoldiersComeOutOfTheHatchesOnlyAfterTheFirstFlagIsHome) {
+  Step(3000);
+  for (int e = 0; e < 50; e++) ASSERT_EQ(obj(e, kState), 0) << "soldier before any flag was home";
+
+  var(kDelivered) = 1;
+  int steps = 0;
+  while (obj(0, kState) == 0 && steps < 2000) {
+    Step();
+    steps++;
+  }
+  ASSERT_EQ(obj(0, kState), 1);
+  // It stepped out of a hatch and heads down and to the left of it; the hatch rests a while.
+  bool fromHatch = false;
+  for (int y = 0; y < 36; y++)
+    for (int x = 0; x < 32; x++)
+      if (cell(x, y, kMarker) == 2 && std::fabs(obj(0, kTargetX) - (cellX(x, y) - t)) < 1e-3f &&
+          std::fabs(obj(0, kTargetY) - (cellY(y) + t)) < 1e-3f) {
+        fromHatch = true;
+        EXPECT_GE(cell(x, y, kCoolDown), 318);
+      }
+  EXPECT_TRUE(fromHatch);
+  EXPECT_GE(obj(0, kTimer), 118);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The player's rifle
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(FieldRaid, HoldingFireShootsOnceAndTheKickRootsThePlayerForFiveUpdates) {
+  headless::SetKey(kRight, true);
+  Step(20);  // walking right at full speed
+  headless::SetKey(kFire, true);
+  Step();
+  ASSERT_EQ(shotsOf(1), 1);
+  EXPECT_EQ(obj(50, kSpeedX), 3);
+  EXPECT_EQ(obj(50, kLife), 59);  // it flew once already
+  EXPECT_FLOAT_EQ(obj(50, kShotY), var(kPlayerY) - 0.15f * t);
+  EXPECT_EQ(var(kRecoil), 12);
+  EXPECT_EQ(played(22), 1);
+
+  int frozen = 0;
+  for (int i = 0; i < 10; i++) {
+    const float x = var(kPlayerX);
+    Step();
+    if (var(kPlayerX) == x) frozen++;
+    else break;
+  }
+  EXPECT_EQ(frozen, 5);
+
+  Step(40);
+  EXPECT_EQ(played(22), 1) << "held fire shoots once";
+  headless::SetKey(kFire, false);
+  Step();
+  headless::SetKey(kFire, true);
+  Step();
+  EXPECT_EQ(played(22), 2);
+}
+
+TEST_F(FieldRaid, NoShootingWhileCarryingAndReleasingStillClearsTheLatch) {
+  var(kCarrying) = 1;
+  headless::SetKey(kFire, true);
+  Step(30);
+  EXPECT_EQ(shotsOf(1), 0);
+  EXPECT_EQ(var(kRecoil), 0);
+  EXPECT_EQ(var(kFireLatch), 1);
+  headless::SetKey(kFire, false);
+  Step();
+  EXPECT_EQ(var(kFireLatch), 0);
+}
+
+TEST_F(FieldRaid, WithEveryShotRecordTakenFiringOnlyKicks) {
+  for (int s = 50; s <= 200; s++) {
+    obj(s, kOwner) = 1;
+    obj(s, kShotX) = -500;
+    obj(s, kLife) = 1000;
+  }
+  var(kFireLatch) = 0;
+  headless::SetKey(kFire, true);
+  Step();
+  EXPECT_EQ(var(kRecoil), 12);
+  EXPECT_EQ(var(kFireLatch), 1);
+  EXPECT_EQ(played(22), 0);
+}
+
+TEST_F(FieldRaid, AShotSoldierFallsScoresFiveAndIsGoneTwoSecondsLater) {
+  placeEnemy(7, 400, 300);
+  obj(7, kPause) = 6;  // aiming soldiers can be hit too
+  obj(50, kOwner) = 1;
+  obj(50, kShotX) = 400;
+  obj(50, kShotY) = 300;
+  obj(50, kLife) = 50;
+  obj(51, kOwner) = 1;  // a second shot at the same spot does not kill him twice
+  obj(51, kShotX) = 400;
+  obj(51, kShotY) = 300;
+  obj(51, kLife) = 50;
+  Step();
+  EXPECT_EQ(obj(7, kState), 2);
+  EXPECT_EQ(app->m_Score, 5);
+  EXPECT_EQ(shotsOf(1), 1);
+  int cries = 0;
+  for (int n = 23; n <= 31; n++) cries += played(n);
+  EXPECT_EQ(cries, 1);
+  EXPECT_EQ(drawsOf(303, 303), 0);  // drawn before the hit this update
+  Step();
+  EXPECT_EQ(drawsOf(303, 303), 1);
+  Step(118);
+  EXPECT_EQ(obj(7, kState), 2);
+  Step();
+  EXPECT_EQ(obj(7, kState), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enemy soldiers
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(FieldRaid, SoldiersWalkToTheirTargetAndShootAlongTheirFacing) {
+  placeEnemy(2, 300, 100);
+  obj(2, kTargetX) = 250;
+  obj(2, kTargetY) = 110;
+  Step();
+  EXPECT_LT(obj(2, kX), 300);
+  EXPECT_EQ(obj(2, kDir), -1);
+  Step(300);
+  EXPECT_EQ(obj(2, kX), 250);
+  EXPECT_EQ(obj(2, kY), 110);
+
+  obj(2, kTimer) = 0;
+  int steps = 0;
+  while (shotsOf(2) == 0 && steps < 5000) {
+    Step();
+    steps++;
+  }
+  ASSERT_EQ(shotsOf(2), 1);
+  EXPECT_EQ(obj(2, kPause), 12);
+  EXPECT_EQ(played(21), 1);
+  EXPECT_EQ(obj(50, kSpeedX), 3 * obj(2, kDir));
+  EXPECT_FLOAT_EQ(obj(50, kShotY), obj(2, kY) - 0.15f * t);
+  EXPECT_GE(obj(2, kTimer), 60);
+}
+
+TEST_F(FieldRaid, AtMostOneSoldierFiresPerUpdateAndTargetsStayOnScreen) {
+  for (int e = 0; e < 50; e++) {
+    placeEnemy(e, 300, 200);
+    obj(e, kTimer) = 0;
+  }
+  var(kPlayerX) = -2000;  // far off, so a new target near the player must be pulled back on screen
+  var(kPlayerY) = 5000;
+  for (int i = 0; i < 400; i++) {
+    const int before = shotsOf(2);
+    Step();
+    ASSERT_LE(shotsOf(2) - before, 1) << "update " << i;
+  }
+  EXPECT_GT(shotsOf(2), 0);
+  for (int e = 0; e < 50; e++) {
+    EXPECT_TRUE(obj(e, kTargetX) >= 32 && obj(e, kTargetX) <= W - 32) << obj(e, kTargetX);
+    EXPECT_TRUE(obj(e, kTargetY) >= 32 && obj(e, kTargetY) <= H - 32) << obj(e, kTargetY);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hits and the end
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(FieldRaid, FourHitsEndTheGameAndTheThirdLeavesNoLivesButPlay) {
+  const struct {
+    int livesAfter;
+    int gameOver;
+  } hits[] = {{2, 0}, {1, 0}, {0, 0}, {0, 1}};
+  for (const auto& h : hits) {
+    obj(120, kOwner) = 2;
+    obj(120, kShotX) = var(kPlayerX);
+    obj(120, kShotY) = var(kPlayerY);
+    obj(120, kSpeedX) = 0;
+    obj(120, kLife) = 30;
+    Step();
+    EXPECT_EQ(var(kLives), h.livesAfter);
+    EXPECT_EQ(app->m_GameOver, h.gameOver);
+    EXPECT_EQ(obj(120, kOwner), 0);
+  }
+  EXPECT_EQ(played(12), 4);
+  int sparks = 0;
+  for (int p = 0; p <= 250; p++)
+    if (app->m_Particles[10 * p] == 1 || app->m_Particles[10 * p] == 2) sparks++;
+  EXPECT_GT(sparks, 32);
+
+  // Beaten: the player lies still while the shots and soldiers carry on.
+  placeEnemy(4, 500, 100);
+  obj(4, kTargetX) = 450;
+  obj(70, kOwner) = 1;
+  obj(70, kShotX) = 100;
+  obj(70, kSpeedX) = 3;
+  obj(70, kLife) = 50;
+  headless::SetKey(kLeft, true);
+  headless::SetKey(kFire, true);
+  const float x = var(kPlayerX);
+  Step(10);
+  EXPECT_EQ(var(kPlayerX), x);
+  EXPECT_EQ(shotsOf(1), 1);
+  EXPECT_FLOAT_EQ(obj(70, kShotX), 130);
+  EXPECT_LT(obj(4, kX), 500);
+  EXPECT_EQ(drawsOf(304, 310), 0);
+  EXPECT_EQ(drawsOf(311, 311), 1);
+}
+
+TEST_F(FieldRaid, ThePlayerCanWalkOffTheScreen) {
+  headless::SetKey(kLeft, true);
+  Step(1000);
+  EXPECT_LT(var(kPlayerX), -500);
+  EXPECT_EQ(var(kFacing), -1);
+  EXPECT_EQ(app->m_GameOver, 0);
+}
+
+// Sprites are drawn row by row; wherever the player stands, on the field or far off it, he and the
+// flag he carries are drawn exactly once, mirrored when he faces left.
+TEST_F(FieldRaid, ThePlayerIsDrawnOnceWhereverHeStands) {
+  var(kCarrying) = 1;
+  var(kFacing) = -1;
+  for (float y : {-400.0f, top - t, top, cellY(1), cellY(17), cellY(33), cellY(34), cellY(35), cellY(36),
+                  H + 400}) {
+    var(kPlayerY) = y;
+    var(kPlayerX) = -300;  // clear of flags and hatches
+    Step(2);
+    SCOPED_TRACE(var(kPlayerRow));
+    int player = 0, carried = 0;
+    for (int k = 0; k < entries(); k++) {
+      const int n = static_cast<int>(entry(k, 0)) * 64 + static_cast<int>(entry(k, 6));
+      if (entry(k, 0) < 0) continue;
+      if (n >= 304 && n <= 311) {
+        player++;
+        EXPECT_LT(entry(k, 4), 0);
+        EXPECT_EQ(n, 308);
+      }
+      if (n >= 288 && n <= 294 && entry(k, 1) < 0) carried++;
+    }
+    EXPECT_EQ(player, 1);
+    EXPECT_EQ(carried, 1);
+  }
+}
+
+}  // namespace
