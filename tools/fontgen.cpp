@@ -142,20 +142,24 @@ Cell ShoulderButton(const Glyph& label) {
   return c;
 }
 
-// A d-pad cross with the pressed arm lit: 0 up, 1 down, 2 left, 3 right.
+// A d-pad cross with the pressed arm lit: 0 up, 1 down, 2 left, 3 right. The cross is dark inside
+// a white rim, so the one solid white arm stands out under any tint.
 Cell DPad(int arm) {
   Cell c{};
-  const int x0 = kInkX, y0 = 2;  // 11 x 11 box, arms 3 wide
+  const int x0 = kInkX, y0 = 2;  // 11 x 11 box, arms 5 wide including the rim
+  auto inCross = [](int x, int y) {
+    return x >= 0 && y >= 0 && x < 11 && y < 11 && ((x >= 3 && x <= 7) || (y >= 3 && y <= 7));
+  };
   for (int y = 0; y < 11; y++) {
     for (int x = 0; x < 11; x++) {
-      bool vertical = x >= 4 && x <= 6, horizontal = y >= 4 && y <= 6;
-      if (!vertical && !horizontal) continue;
-      bool lit = (arm == 0 && vertical && y < 4) || (arm == 1 && vertical && y > 6) ||
-                 (arm == 2 && horizontal && x < 4) || (arm == 3 && horizontal && x > 6);
-      c[y0 + y][x0 + x] = lit ? kInk : kGrey;
+      if (!inCross(x, y)) continue;
+      const bool rim = !inCross(x - 1, y) || !inCross(x + 1, y) || !inCross(x, y - 1) || !inCross(x, y + 1);
+      const bool vertical = x >= 4 && x <= 6, horizontal = y >= 4 && y <= 6;
+      const bool lit = (arm == 0 && vertical && y < 4) || (arm == 1 && vertical && y > 6) ||
+                       (arm == 2 && horizontal && x < 4) || (arm == 3 && horizontal && x > 6);
+      c[y0 + y][x0 + x] = (rim || lit) ? kInk : kFill;
     }
   }
-  c[y0 + 5][x0 + 5] = kFill;
   AddShadow(c);
   return c;
 }
