@@ -267,6 +267,12 @@ class c_MyApp : public c_App {
   int p_LoadGame_Bobby();
   int p_Game_Bobby();
   int p_Bobby_Build();             // builds the next, ten platforms longer chain
+  int p_Bobby_Begin();             // steps of one update, in order
+  int p_Bobby_Platforms();
+  int p_Bobby_Puffs();
+  int p_Bobby_Camera();
+  int p_Bobby_Player();
+  int p_Bobby_Fly();
   // game W (games/w_brick_breaker.cpp)
   int p_LoadGame_Wall();
   int p_Game_Wall();
