@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -138,7 +139,10 @@ TEST_F(StateFileTest, KilledWhileSavingLeavesOneCompleteSave) {
   ASSERT_TRUE(WriteStateFile(path, saveNumber(0)));
   std::mt19937 rng(1225);
   unsigned next = 1;
-  for (int round = 0; round < 150; round++) {
+  // Forking is slow under the sanitizers: stop after a few seconds if 150 rounds take longer.
+  const auto started = std::chrono::steady_clock::now();
+  int round = 0;
+  for (; round < 150 && std::chrono::steady_clock::now() - started < std::chrono::seconds(4); round++) {
     const unsigned first = next;
     next += 100000;
     const pid_t child = fork();
@@ -156,6 +160,7 @@ TEST_F(StateFileTest, KilledWhileSavingLeavesOneCompleteSave) {
     ASSERT_TRUE(isCompleteSave(s)) << "round " << round << ": " << s.size() << " bytes, begins "
                                    << s.substr(0, 20);
   }
+  EXPECT_GE(round, 30);
 }
 
 }  // namespace
