@@ -137,7 +137,8 @@ int c_MyApp::p_Loader() {
   const float radius = k / 4;
   const auto ringDot = [&](float deg) {
     const double a = deg * 3.14159265358979323846 / 180.0;
-    p_Oval(w / 2 + static_cast<float>(std::sin(a)) * radius, h / 2 - static_cast<float>(std::cos(a)) * radius, 8, 8);
+    p_Oval(w / 2 + static_cast<float>(std::sin(a)) * radius, h / 2 - static_cast<float>(std::cos(a)) * radius,
+           8, 8);
   };
   for (int j = 0; j <= 10; j++) {
     p_SetCol(250, 250, 250, j / 10.0f);

@@ -21,7 +21,8 @@ class Text : public AppTest {
   }
   std::vector<Glyph> glyphs() const {
     std::vector<Glyph> out;
-    for (int k = 0; k < entries(); k++) out.push_back({static_cast<int>(entry(k, 6)), entry(k, 1), entry(k, 2)});
+    for (int k = 0; k < entries(); k++)
+      out.push_back({static_cast<int>(entry(k, 6)), entry(k, 1), entry(k, 2)});
     return out;
   }
 };
@@ -75,13 +76,29 @@ INSTANTIATE_TEST_SUITE_P(
         SpacingCase{"Capitals", "WMa", 0, {{55, 7}, {45, 15}, {65, 23}}},
         SpacingCase{"OneLess", "sjkA", 0, {{83, 7}, {74, 13}, {75, 19}, {33, 25}}},
         SpacingCase{"SpaceDrawsNothing", "A B", 0, {{33, 7}, {34, 21}}},
-        SpacingCase{"PadIcon", "\xC2\xACKA", 1, {{97, 7}, {33, 18}}},       // icon moves 11
+        SpacingCase{"PadIcon", "\xC2\xACKA", 1, {{97, 7}, {33, 18}}},        // icon moves 11
         SpacingCase{"KeyboardIcon", "\xC2\xACKA", 0, {{113, 7}, {33, 18}}},  // +16 without a pad
         SpacingCase{"WideIcons", "\xC2\xACU\xC2\xACOA", 1, {{100, 7}, {101, 20}, {33, 33}}},
-        SpacingCase{"OtherLetterUsesItsCode", "\xC2\xAC" "bA", 1, {{98, 7}, {33, 18}}},
-        SpacingCase{"OtherLetterPastTheFont", "\xC2\xAC" "zA", 0, {{33, 18}}},  // 122 + 16: no glyph
-        SpacingCase{"AccentedLetterLeavesAGap", "A\xC3\xA9" "B", 0, {{33, 7}, {34, 21}}},
-        SpacingCase{"StrayByteLeavesAGap", "A\xE9" "B", 0, {{33, 7}, {34, 21}}},
+        SpacingCase{"OtherLetterUsesItsCode",
+                    "\xC2\xAC"
+                    "bA",
+                    1,
+                    {{98, 7}, {33, 18}}},
+        SpacingCase{"OtherLetterPastTheFont",
+                    "\xC2\xAC"
+                    "zA",
+                    0,
+                    {{33, 18}}},  // 122 + 16: no glyph
+        SpacingCase{"AccentedLetterLeavesAGap",
+                    "A\xC3\xA9"
+                    "B",
+                    0,
+                    {{33, 7}, {34, 21}}},
+        SpacingCase{"StrayByteLeavesAGap",
+                    "A\xE9"
+                    "B",
+                    0,
+                    {{33, 7}, {34, 21}}},
         SpacingCase{"HighControlCodesHaveGlyphs", "\xC2\x80", 0, {{96, 7}}},
         SpacingCase{"ControlCharacterAdvances", "A\tB", 0, {{33, 7}, {34, 21}}},
         SpacingCase{"NulNeitherDrawsNorAdvances", std::string("A\0B", 3), 0, {{33, 7}, {34, 14}}},
@@ -157,9 +174,8 @@ TEST_F(AppTest, RstrRightJustifies) {
     const char* pad;
     const char* want;
   } cases[] = {
-      {42, 5, "0", "00042"},      {123456, 3, "0", "456"}, {7, 3, " ", "  7"},
-      {0, 2, "0", "00"},          {5, 10, " ", "         5"}, {-5, 4, "0", "00-5"},
-      {42, 0, "0", ""},           {42, 4, "", "42"},
+      {42, 5, "0", "00042"},      {123456, 3, "0", "456"}, {7, 3, " ", "  7"}, {0, 2, "0", "00"},
+      {5, 10, " ", "         5"}, {-5, 4, "0", "00-5"},    {42, 0, "0", ""},   {42, 4, "", "42"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

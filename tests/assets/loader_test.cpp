@@ -65,8 +65,8 @@ TEST_P(LoaderLevel, WindowSizePicksTheFiles) {
   EXPECT_EQ(app->m_Reload, 1);
   // Start-up brings in just the maker's logo and the font, for the loading screen.
   const std::string sfx = c.suffix;
-  EXPECT_EQ(headless::LoadLog(),
-            (std::vector<std::string>{"common/QeltLogo" + sfx + ".png", "fonts/shadow_editundo" + sfx + ".png"}));
+  EXPECT_EQ(headless::LoadLog(), (std::vector<std::string>{"common/QeltLogo" + sfx + ".png",
+                                                           "fonts/shadow_editundo" + sfx + ".png"}));
   EXPECT_EQ(app->m_ImgInfo[3 * 93], 256 * c.level);
   EXPECT_EQ(app->m_ImgInfo[3 * 93 + 2], 1);
   EXPECT_EQ(app->m_FontSlot, 90);
@@ -210,8 +210,7 @@ TEST_F(Loader, WindowChangeRestartsAtTheNewLevelWithoutTheJingle) {
   headless::SetDeviceSize(1280, 720);
   headless::Render(*app);
   EXPECT_EQ(app->m_Reload, 1);
-  EXPECT_EQ(loadsOfOneStep(),
-            (std::vector<std::string>{"common/icons-hd2.png", "sfx/096.wav"}));
+  EXPECT_EQ(loadsOfOneStep(), (std::vector<std::string>{"common/icons-hd2.png", "sfx/096.wav"}));
   EXPECT_EQ(app->m_ResLevel, 4);
   app->m_Sounds[96] = 77;
   headless::SoundTrace().clear();

@@ -30,8 +30,8 @@ TEST_F(Sound, FileNamesForSharedAndGameSounds) {
   struct Case {
     int n, game;
     const char* path;
-  } cases[] = {{5, 0, "sfx/005.wav"},      {99, 0, "sfx/099.wav"},     {10, 0, "sfx/010.wav"},
-               {21, 15, "sfx/15/021.wav"}, {21, 1, "sfx/01/021.wav"},  {31, 10, "sfx/10/031.wav"},
+  } cases[] = {{5, 0, "sfx/005.wav"},      {99, 0, "sfx/099.wav"},    {10, 0, "sfx/010.wav"},
+               {21, 15, "sfx/15/021.wav"}, {21, 1, "sfx/01/021.wav"}, {31, 10, "sfx/10/031.wav"},
                {7, 26, "sfx/26/007.wav"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

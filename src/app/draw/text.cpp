@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kEscape = 0xAC;   // "¬" introduces a button icon
+constexpr int kEscape = 0xAC;      // "¬" introduces a button icon
 constexpr int kKeyIconShift = 16;  // keyboard key icons sit 16 frames after the pad icons
 
 // sin and cos of an angle in degrees, exact at the quarter turns so unrotated and quarter-turned
@@ -16,10 +16,26 @@ constexpr int kKeyIconShift = 16;  // keyboard key icons sit 16 frames after the
 void sinCosDeg(float deg, float& s, float& c) {
   float m = std::fmod(deg, 360.0f);
   if (m < 0) m += 360.0f;
-  if (m == 0.0f) { s = 0; c = 1; return; }
-  if (m == 90.0f) { s = 1; c = 0; return; }
-  if (m == 180.0f) { s = 0; c = -1; return; }
-  if (m == 270.0f) { s = -1; c = 0; return; }
+  if (m == 0.0f) {
+    s = 0;
+    c = 1;
+    return;
+  }
+  if (m == 90.0f) {
+    s = 1;
+    c = 0;
+    return;
+  }
+  if (m == 180.0f) {
+    s = 0;
+    c = -1;
+    return;
+  }
+  if (m == 270.0f) {
+    s = -1;
+    c = 0;
+    return;
+  }
   const double r = m * 3.14159265358979323846 / 180.0;
   s = static_cast<float>(std::sin(r));
   c = static_cast<float>(std::cos(r));
@@ -65,10 +81,20 @@ int decodeUtf8(const std::string& s, size_t& i) {
 
 int letterAdjust(int c) {
   switch (c) {
-    case 'w': case 'm': return 2;
-    case 'W': case 'M': return 1;
-    case 'i': case 'f': case 'l': return -3;
-    case 'j': case 's': case 'k': case 'r': case 'z': case 't': case 'n': return -1;
+    case 'w':
+    case 'm': return 2;
+    case 'W':
+    case 'M': return 1;
+    case 'i':
+    case 'f':
+    case 'l': return -3;
+    case 'j':
+    case 's':
+    case 'k':
+    case 'r':
+    case 'z':
+    case 't':
+    case 'n': return -1;
     default: return 0;
   }
 }
@@ -95,8 +121,8 @@ int iconFrame(int letter) {
 
 struct Token {
   enum Kind { kGlyph, kIcon, kLineBreak, kNul } kind;
-  int frame;    // font frame (before the keyboard shift for icons)
-  int adjust;   // spacing adjustment when laid out
+  int frame;   // font frame (before the keyboard shift for icons)
+  int adjust;  // spacing adjustment when laid out
 };
 
 // One character cell of the text. lineBreaks = false reads "\n" as two ordinary characters,
