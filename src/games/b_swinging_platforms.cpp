@@ -36,10 +36,16 @@ constexpr int sJump = 2, sLand = 9, sFell = 12, sGoal = 95;
 constexpr float kDegPerRad = 57.29577951308232f;
 constexpr float kRadPerDeg = 1 / kDegPerRad;
 
-float SinD(float a) { return std::sin(a * kRadPerDeg); }
-float CosD(float a) { return std::cos(a * kRadPerDeg); }
+float SinD(float a) {
+  return std::sin(a * kRadPerDeg);
+}
+float CosD(float a) {
+  return std::cos(a * kRadPerDeg);
+}
 
-int Platform(int v) { return 10 * v; }
+int Platform(int v) {
+  return 10 * v;
+}
 
 }  // namespace
 
@@ -172,8 +178,8 @@ int c_MyApp::p_Bobby_Platforms() {
     p_DrawGfx(px + kPieceSpacing * SinD(tilt + 90), py - kPieceSpacing * CosD(tilt + 90), gfx);
 
     // Only a platform further along than any reached before catches the player.
-    if (flying && std::fabs(m_GameVar[kPlayerX] - cx) < 48 && std::fabs(m_GameVar[kPlayerY] - (cy - 8)) < 12 &&
-        static_cast<float>(v) > highest) {
+    if (flying && std::fabs(m_GameVar[kPlayerX] - cx) < 48 &&
+        std::fabs(m_GameVar[kPlayerY] - (cy - 8)) < 12 && static_cast<float>(v) > highest) {
       m_GameVar[kStanding] = static_cast<float>(v);
       m_GameVar[kHighest] = static_cast<float>(v);
       m_GameVar[kOffset] = m_GameVar[kPlayerX] - cx;
@@ -251,8 +257,10 @@ int c_MyApp::p_Bobby_Player() {
     if (m_GameVar[kGoalCountdown] < 0) p_Bobby_Build();
   }
 
-  if (m_GameVar[kStanding] != 0) m_GameVar[kHeading] = 0;
-  else p_Bobby_Fly();
+  if (m_GameVar[kStanding] != 0)
+    m_GameVar[kHeading] = 0;
+  else
+    p_Bobby_Fly();
 
   p_SetSize(0.75f);
   p_SetRot(-m_GameVar[kHeading]);

@@ -211,17 +211,21 @@ TEST_F(SwingingPlatforms, TheRiderStandsUprightAndFliesAlongItsPath) {
 
 struct LandingCase {
   const char* name;
-  float dx, dy;    // player from the platform centre, dy measured from 8 above it
-  float highest;   // highest platform reached so far
+  float dx, dy;   // player from the platform centre, dy measured from 8 above it
+  float highest;  // highest platform reached so far
   bool lands;
 };
 
 TEST_F(SwingingPlatforms, LandingNeedsANewPlatformRightUnderfoot) {
   const LandingCase cases[] = {
-      {"dead centre", 0, 0, 1, true},          {"near the left end", -47.5f, 0, 1, true},
-      {"past the right end", 48, 0, 1, false}, {"just above", 0, -11.5f, 1, true},
-      {"too high", 0, -12, 1, false},          {"too low", 0, 12, 1, false},
-      {"the platform just left", 0, 0, 2, false}, {"behind the highest", 0, 0, 3, false},
+      {"dead centre", 0, 0, 1, true},
+      {"near the left end", -47.5f, 0, 1, true},
+      {"past the right end", 48, 0, 1, false},
+      {"just above", 0, -11.5f, 1, true},
+      {"too high", 0, -12, 1, false},
+      {"too low", 0, 12, 1, false},
+      {"the platform just left", 0, 0, 2, false},
+      {"behind the highest", 0, 0, 3, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
