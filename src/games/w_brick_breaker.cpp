@@ -17,8 +17,8 @@ constexpr int kPaddleX = 1, kPaddleY = 2, kPaddleVel = 3, kLaunchLatch = 5, kRow
 constexpr int kRows = 33, kCols = 16, kRowStride = 500;
 constexpr int kType = 0, kOffX = 1, kOffY = 2;  // cell slots
 constexpr int kLastRow = kRows - 1;
-constexpr int kLastBlastRow = 31;   // an explosion never reaches the bottom row
-constexpr int kLastFallRow = 11;    // a cleared row this high up pulls the wall down
+constexpr int kLastBlastRow = 31;  // an explosion never reaches the bottom row
+constexpr int kLastFallRow = 11;   // a cleared row this high up pulls the wall down
 constexpr float kEmpty = 0, kArmour = 8, kLastPlain = 16;
 constexpr float kExploded = 17, kExtraBallGone = 20;  // plain types 9 and 12 after their hit
 
@@ -37,11 +37,19 @@ constexpr int sNewRow = 2, sBrickHitFirst = 7, sBrickHitLast = 8, sBlast = 9, sL
 
 constexpr float kDegPerRad = 57.29577951308232f;
 
-int Cell(int row, int col) { return row * kRowStride + col * 10; }
+int Cell(int row, int col) {
+  return row * kRowStride + col * 10;
+}
 
-float Left() { return bb_Zandrolux_jscrw * 0.5f - 248; }
-float CellX(float left, int col) { return left + 32.0f * static_cast<float>(col); }
-float CellY(int row) { return 64 + 16.0f * static_cast<float>(row); }
+float Left() {
+  return bb_Zandrolux_jscrw * 0.5f - 248;
+}
+float CellX(float left, int col) {
+  return left + 32.0f * static_cast<float>(col);
+}
+float CellY(int row) {
+  return 64 + 16.0f * static_cast<float>(row);
+}
 
 // Row `from` slides into row from + 1. The brick keeps its place on screen and then eases down;
 // the shake stays with the grid cell.

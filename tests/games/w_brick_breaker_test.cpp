@@ -65,7 +65,8 @@ class WallTest : public AppTest {
   }
   int Plays(int n) const {
     int count = 0;
-    for (const headless::Call& c : headless::SoundTrace()) count += c.op == "play" && c.a[0] == kSoundBase + n;
+    for (const headless::Call& c : headless::SoundTrace())
+      count += c.op == "play" && c.a[0] == kSoundBase + n;
     return count;
   }
 };
@@ -74,8 +75,10 @@ TEST_F(WallTest, SetupHangsFiveRowsAndRestsABallOnThePaddle) {
   for (int r = 0; r < 33; r++) {
     int bricks = 0;
     for (int c = 0; c < 16; c++) bricks += Type(r, c) != 0;
-    if (r < 5) EXPECT_GT(bricks, 0) << "row " << r;
-    else EXPECT_EQ(bricks, 0) << "row " << r;
+    if (r < 5)
+      EXPECT_GT(bricks, 0) << "row " << r;
+    else
+      EXPECT_EQ(bricks, 0) << "row " << r;
   }
   EXPECT_EQ(Var(kPaddleX), bb_Zandrolux_jscrw / 2);
   EXPECT_EQ(Var(kSpareBalls), 3);
@@ -135,8 +138,10 @@ TEST_F(WallTest, RowsMoveDownKeepingTheirScreenPlace) {
         OffX(r, c) = r;
         OffY(r, c) = -r;
       }
-    if (k.gap < 0) app->p_More_Wall();
-    else app->p_Fall_Wall(k.gap);
+    if (k.gap < 0)
+      app->p_More_Wall();
+    else
+      app->p_Fall_Wall(k.gap);
     const int last = k.gap < 0 ? 32 : k.gap;
     for (int r = 0; r < 33; r++)
       for (int c = 0; c < 16; c++) {
@@ -151,8 +156,9 @@ TEST_F(WallTest, RowsMoveDownKeepingTheirScreenPlace) {
 TEST_F(WallTest, BounceKeepsSpeedWithinLimitsAndTakesTheNewSign) {
   struct Case {
     float sign, v, lo, hi;
-  } cases[] = {{1, 5, 4.5f, 5.5f},  {-1, 5, -5.5f, -4.5f}, {1, -5, 4.5f, 5.5f}, {1, 0.1f, 0.75f, 0.75f},
-               {-1, 0, -0.75f, -0.75f}, {1, 30, 12, 12},  {-1, -11.8f, -12, -11.3f}};
+  } cases[] = {{1, 5, 4.5f, 5.5f},       {-1, 5, -5.5f, -4.5f},   {1, -5, 4.5f, 5.5f},
+               {1, 0.1f, 0.75f, 0.75f},  {-1, 0, -0.75f, -0.75f}, {1, 30, 12, 12},
+               {-1, -11.8f, -12, -11.3f}};
   for (const Case& k : cases)
     for (int i = 0; i < 200; i++) {
       const float m = app->p_Wall_Bounce(k.sign, k.v);
