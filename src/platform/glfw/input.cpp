@@ -42,11 +42,19 @@ void Press(int code) {
   if (code <= 0 || code >= kKeyCount) return;
   if (!in.down[code]) in.hits[code]++;
   in.down[code] = true;
+  in.releaseAfterUpdate[code] = false;
 }
 
+// A key pressed and released between two updates still reads as held for the next update, so
+// a quick tap is never lost by screens that look at the held state.
 void Release(int code) {
   if (code <= 0 || code >= kKeyCount) return;
-  In().down[code] = false;
+  Input& in = In();
+  if (in.hits[code] > 0) {
+    in.releaseAfterUpdate[code] = true;
+  } else {
+    in.down[code] = false;
+  }
 }
 
 // Whether any physical key other than `except` still holds `code` down.
