@@ -92,7 +92,7 @@ const Entry kCatalogue[kGameCount] = {
      "Ride the left edge and shoot\\nthe foes swirling into the\\nwhirlpool. Dodge their fire:\\n"
      "you only have a few lives."},
     {"Wall", "Breaker",
-     "Keep the balls in play with\\nyour paddle and break bricks.\\nThe wall keeps growing down.\\n"
+     "Steer the paddle, press fire\\nto launch. Break the bricks\\nbefore the wall grows down.\\n"
      "More balls, more points!"},
     {"Xmas", "Defence",
      "Aim the crosshair and fire to\\nburst the falling missiles.\\nSave ammo and protect the\\n"
