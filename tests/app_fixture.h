@@ -16,6 +16,12 @@ class AppTest : public ::testing::Test {
   void SetUp() override {
     headless::Reset();
     SetSeed(1234);
+    // The module globals outlive an application: every test starts from their start values.
+    bb_Zandrolux_jscrw = 640;
+    bb_Zandrolux_jscrh = 480;
+    bb_Zandrolux_overscan = 0;
+    bb_Zandrolux_DebugMode = 0;
+    bb_Zandrolux_iCadeControls = 0;
     app = std::make_unique<c_MyApp>();
   }
   void TearDown() override { app.reset(); }

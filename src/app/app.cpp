@@ -46,6 +46,19 @@ std::string floatText(float v) {
   return s;
 }
 
+// Losing or regaining the focus opens the pause menu over a game in progress, never over the menu.
+void pauseIfPlaying(c_MyApp& app) {
+  if (app.m_Mode > 9) {
+    app.m_Paused = 1;
+    app.m_PauseSlide = 1;
+    app.m_PauseY = static_cast<int>(bb_Zandrolux_jscrh * 0.5f);
+  } else {
+    app.m_Paused = 0;
+    app.m_PauseSlide = 0;
+    app.m_PauseY = 0;
+  }
+}
+
 }  // namespace
 
 c_MyApp::c_MyApp() = default;
@@ -252,31 +265,14 @@ int c_MyApp::p_OnSuspend() {
   DisableKeyboard();
   bb_Zandrolux_iCadeControls = 0;
   m_VirtualKeys.fill(0, kVirtualPadLast, 0);
-  if (m_Mode > 9) {
-    // A game in progress always comes back paused.
-    m_Paused = 1;
-    m_PauseSlide = 1;
-    m_PauseY = static_cast<int>(bb_Zandrolux_jscrh * 0.5f);
-  } else {
-    m_Paused = 0;
-    m_PauseSlide = 0;
-    m_PauseY = 0;
-  }
+  pauseIfPlaying(*this);
   SetUpdateRate(5);
   p_Save();
   return 0;
 }
 
 int c_MyApp::p_OnResume() {
-  if (m_Mode > 9) {
-    m_Paused = 1;
-    m_PauseSlide = 1;
-    m_PauseY = static_cast<int>(bb_Zandrolux_jscrh * 0.5f);
-  } else {
-    m_Paused = 0;
-    m_PauseSlide = 0;
-    m_PauseY = 0;
-  }
+  pauseIfPlaying(*this);
   SetUpdateRate(60);
   DisableKeyboard();
   bb_Zandrolux_iCadeControls = 0;

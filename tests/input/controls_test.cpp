@@ -12,19 +12,6 @@ const int kActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 98, 99};
 
 class ControlsTest : public AppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    bb_Zandrolux_iCadeControls = 0;
-    bb_Zandrolux_DebugMode = 0;
-    bb_Zandrolux_jscrw = 640;
-    bb_Zandrolux_jscrh = 480;
-  }
-  void TearDown() override {
-    bb_Zandrolux_iCadeControls = 0;
-    bb_Zandrolux_DebugMode = 0;
-    AppTest::TearDown();
-  }
-
   std::set<int> activeFor(int player, int useStick = 0) {
     std::set<int> on;
     for (int a : kActions) {

@@ -12,9 +12,6 @@ class Particles : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    bb_Zandrolux_jscrw = 640;
-    bb_Zandrolux_jscrh = 480;
-    bb_Zandrolux_overscan = 0;
     app->m_DrawCount = 0;
   }
   float& slot(int record, int k) { return app->m_Particles[10 * record + k]; }

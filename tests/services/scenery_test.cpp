@@ -12,14 +12,7 @@ class Scenery : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    bb_Zandrolux_jscrw = 640;
-    bb_Zandrolux_jscrh = 480;
-    bb_Zandrolux_overscan = 0;
     app->m_DrawCount = 0;
-  }
-  void TearDown() override {
-    bb_Zandrolux_overscan = 0;
-    AppTest::TearDown();
   }
   float& star(int record, int k) { return app->m_Stars[10 * record + k]; }
   // One speck with values no renewal could produce, so a renewal is easy to see.
