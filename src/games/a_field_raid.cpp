@@ -37,8 +37,8 @@ constexpr int gFlag = 288, gHatch = 296, gGroundFirst = 297, gBaseMiddle = 301, 
               gEnemyDown = 303, gPlayer = 304, gPlayerDefeated = 311, gEnemy = 312, gEnemyAiming = 315;
 
 // Sounds.
-constexpr int sPickUp = 3, sDelivered = 4, sHurt = 12, sFieldDone = 95, sEnemyFires = 21,
-              sPlayerFires = 22, sEnemyDownFirst = 23, sEnemyDownLast = 31;
+constexpr int sPickUp = 3, sDelivered = 4, sHurt = 12, sFieldDone = 95, sEnemyFires = 21, sPlayerFires = 22,
+              sEnemyDownFirst = 23, sEnemyDownLast = 31;
 
 // The field scales with the screen: tiles of size t, the lattice anchored to the bottom middle.
 struct Layout {
@@ -59,7 +59,9 @@ struct Layout {
   float RowOf(float y) const { return std::floor((y + 0.3f * t - top) / (0.6f * t)); }
 };
 
-int Cell(int x, int y) { return kRowStride * y + 10 * x; }
+int Cell(int x, int y) {
+  return kRowStride * y + 10 * x;
+}
 
 // Sprites and particles are drawn in the order of the rows they stand on, so everyone nearer the
 // bottom of the screen covers those behind. Things above the field go with row 0, things below it
@@ -71,8 +73,10 @@ bool DrawnWithRow(float ownRow, int row) {
 }
 
 float Toward(float value, float target, float step) {
-  if (value < target) value += step;
-  else if (value > target) value -= step;
+  if (value < target)
+    value += step;
+  else if (value > target)
+    value -= step;
   if (std::fabs(value - target) < 0.5f) value = target;
   return value;
 }
@@ -185,12 +189,12 @@ void DrawEnemy(c_MyApp& app, const Layout& l, int e) {
   auto& o = app.m_Obj;
   const int r = 10 * e;
   int gfx = gEnemy + (e + Millisecs() / 80) % 3;
-  if (std::fabs(o[r + kX] - o[r + kTargetX]) < 0.5f && std::fabs(o[r + kY] - o[r + kTargetY]) < 0.5f) gfx = gEnemy;
+  if (std::fabs(o[r + kX] - o[r + kTargetX]) < 0.5f && std::fabs(o[r + kY] - o[r + kTargetY]) < 0.5f)
+    gfx = gEnemy;
   if (o[r + kPause] > 0) gfx = gEnemyAiming;
   if (o[r + kState] == kDying) gfx = gEnemyDown;
   DrawMirrored(app, o[r + kX], o[r + kY], gfx, l.t / 16, o[r + kDir] == -1);
 }
-
 
 // A flag, a hatch or a base cell: draw it, and let the player pick up, deliver or be ambushed.
 void VisitCell(c_MyApp& app, const Layout& l, int x, int y, int& freeEnemy) {
@@ -277,7 +281,8 @@ void EnemyShotsHitPlayer(c_MyApp& app, const Layout& l) {
   for (int s = kFirstShot; s <= kLastShot; s++) {
     const int r = 10 * s;
     if (o[r + kOwner] != kEnemyShot) continue;
-    if (std::fabs(v[kPlayerX] - o[r + kShotX]) >= 0.3f * l.t || std::fabs(v[kPlayerY] - o[r + kShotY]) >= 0.5f * l.t)
+    if (std::fabs(v[kPlayerX] - o[r + kShotX]) >= 0.3f * l.t ||
+        std::fabs(v[kPlayerY] - o[r + kShotY]) >= 0.5f * l.t)
       continue;
     v[kLives] -= 1;
     app.p_PlaySFX(sHurt, 1, 1);
@@ -333,12 +338,14 @@ void EnemyShotDown(c_MyApp& app, const Layout& l, int r) {
   for (int s = kFirstShot; s <= kLastShot; s++) {
     const int q = 10 * s;
     if (o[q + kOwner] != kPlayerShot) continue;
-    if (std::fabs(o[r + kX] - o[q + kShotX]) >= 0.3f * l.t || std::fabs(o[r + kY] - o[q + kShotY]) >= 0.5f * l.t)
+    if (std::fabs(o[r + kX] - o[q + kShotX]) >= 0.3f * l.t ||
+        std::fabs(o[r + kY] - o[q + kShotY]) >= 0.5f * l.t)
       continue;
     o[r + kState] = kDying;
     app.p_Gimme(5, o[r + kX], o[r + kY]);
     o[q + kOwner] = 0;
-    app.p_PlaySFX(static_cast<int>(app.p_Rand(sEnemyDownFirst, sEnemyDownLast)), Rnd(0.8f, 1.2f), Rnd(0.8f, 1.0f));
+    app.p_PlaySFX(static_cast<int>(app.p_Rand(sEnemyDownFirst, sEnemyDownLast)), Rnd(0.8f, 1.2f),
+                  Rnd(0.8f, 1.0f));
     o[r + kTimer] = 120;
     return;  // a soldier goes down once, however many shots reach him together
   }

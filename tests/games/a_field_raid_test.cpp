@@ -259,8 +259,10 @@ TEST_F(FieldRaid, HoldingFireShootsOnceAndTheKickRootsThePlayerForFiveUpdates) {
   for (int i = 0; i < 10; i++) {
     const float x = var(kPlayerX);
     Step();
-    if (var(kPlayerX) == x) frozen++;
-    else break;
+    if (var(kPlayerX) == x)
+      frozen++;
+    else
+      break;
   }
   EXPECT_EQ(frozen, 5);
 
@@ -432,8 +434,8 @@ TEST_F(FieldRaid, ThePlayerCanWalkOffTheScreen) {
 TEST_F(FieldRaid, ThePlayerIsDrawnOnceWhereverHeStands) {
   var(kCarrying) = 1;
   var(kFacing) = -1;
-  for (float y : {-400.0f, top - t, top, cellY(1), cellY(17), cellY(33), cellY(34), cellY(35), cellY(36),
-                  H + 400}) {
+  for (float y :
+       {-400.0f, top - t, top, cellY(1), cellY(17), cellY(33), cellY(34), cellY(35), cellY(36), H + 400}) {
     var(kPlayerY) = y;
     var(kPlayerX) = -300;  // clear of flags and hatches
     Step(2);
