@@ -57,5 +57,8 @@ x0 = 128 - total / 2
 for i, ch in enumerate("QELT"):
     body.append(tube_letter(ch, x0 + i * (lw + gap), ry + 6, sc, "#ffffff", "#c0cbdc", light=None,
                             sw=1.15, outline=0.42))
-s.frame(0, "maker logo: Q badge with a star over the QELT ribbon", "\n".join(body))
+# The menu shows the mark small in its top-right corner, right above the score panel's heading:
+# keep the whole mark in the upper part of the frame so its ribbon never covers that heading.
+mark = '<g transform="translate(128 6) scale(0.78) translate(-128 0)">\n%s\n</g>' % "\n".join(body)
+s.frame(0, "maker logo: Q badge with a star over the QELT ribbon", mark)
 s.write()
