@@ -153,6 +153,14 @@ void spirograph(c_MyApp& app, float W, float H) {
   auto& trail = app.m_SpiroTrail;
   trail[2 * kTrailPoints] = headX;
   trail[2 * kTrailPoints + 1] = headY;
+  // A trail that was never drawn starts gathered at the pen, not as a streak from the screen's
+  // corner (the pen never reaches x = 0, so (0, 0) only marks an unused point).
+  for (int i = 0; i < kTrailPoints; i++) {
+    if (trail[2 * i] == 0 && trail[2 * i + 1] == 0) {
+      trail[2 * i] = headX;
+      trail[2 * i + 1] = headY;
+    }
+  }
   auto channel = [](float v) { return std::clamp(static_cast<float>(static_cast<int>(v)), 0.0f, 255.0f); };
   for (int i = 0; i < kTrailPoints; i++) {
     const float t = (2.0f * i + app.m_SpiroHue) * kDeg;

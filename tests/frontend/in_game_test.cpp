@@ -349,7 +349,15 @@ TEST_F(InGameTest, PauseMenuByKeys) {
 
 TEST_F(InGameTest, SpirographFollowsTheKeysWithinItsLimits) {
   StartGame(kNoGame);
-  pauseAndSettle();
+  press(kEscape);
+  // The first pause draws no streak from the screen's corner: the trail starts at the pen.
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) == -3715) {
+      ASSERT_FALSE(entry(k, 1) < 1 && entry(k, 2) < 1) << "line from the corner at entry " << k;
+    }
+  }
+  Step(15);
+  ASSERT_EQ(app->m_Paused, 1);
   headless::SetKey(kUp, true);
   Step(40);
   EXPECT_EQ(app->m_SpiroR, 0);
