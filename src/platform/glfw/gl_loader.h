@@ -15,6 +15,7 @@
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                      \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                            \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                              \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                        \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                        \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                            \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                      \

@@ -1,26 +1,67 @@
-// Images of the real backend: PNG sheets decoded with stb_image, uploaded as premultiplied,
-// mipmapped textures with linear filtering, and cut into frames left to right, top to bottom.
-// A missing, damaged or too small sheet gives no image (handle 0), never a half-made one.
+// Images of the real backend: PNG sheets uploaded as premultiplied, mipmapped textures with linear
+// filtering, and cut into frames left to right, top to bottom.
+//
+// Loading never stalls an update. LoadImage only checks the file's header (so a missing or too
+// small sheet still gives no image, handle 0, at once) and queues the rest on one worker thread,
+// which decodes the PNG, premultiplies it, cuts a big sheet into tiles of whole frames (one
+// texture each, so no single texture takes long to create) and builds each tile's mipmap chain.
+// UpdateAsyncEvents then copies finished levels into the textures a few megabytes per update, in
+// bands of rows, and the image draws once every level of every tile is in; until then drawing it
+// shows nothing, as for an empty slot. A sheet whose body turns out damaged simply never draws.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/framework.h"
 #include "platform/glfw/gl_loader.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
+#include "platform/glfw/pixels.h"
 
 namespace zxglfw {
 namespace {
 
+// Per update: rows are copied in bands of about kBandBytes, until kUpdateBytes have gone or
+// kUpdateTime has passed, so one update never spends more than a few milliseconds on uploads.
+// A texture is only created at the start of an update's uploads, as creating one of kTileBytes
+// (plus its mipmaps) takes a couple of milliseconds on a software renderer.
+constexpr size_t kBandBytes = 1u << 20;
+constexpr size_t kUpdateBytes = 4u << 20;
+constexpr auto kUpdateTime = std::chrono::microseconds(2500);
+constexpr size_t kTileBytes = 4u << 20;
+
+enum class Stage {
+  kFree,       // unused entry
+  kDecoding,   // queued on the worker or being decoded there
+  kUploading,  // decoded: its levels are being copied into the texture
+  kReady,      // drawable
+  kFailed,     // the file's body could not be decoded: never drawable
+};
+
+using Chain = std::vector<PixelLevel>;  // a tile's levels, largest first
+
 struct Image {
-  unsigned texture = 0;  // 0: free entry
+  Stage stage = Stage::kFree;
+  uint64_t ticket = 0;  // which decode belongs to this entry (handles are reused, tickets never)
   int sheetW = 0, sheetH = 0;
   int frameW = 0, frameH = 0, frames = 0;
   bool centred = false;
+  TileGrid grid;
+  std::vector<unsigned> textures;  // one per tile, created as the uploads reach it
+  // While uploading: the decoded tiles and how far the copy has got.
+  std::vector<Chain> chains;
+  size_t tile = 0, level = 0;
+  int row = 0;
 };
 
 // Entry 0 is never used, so handles start at 1. Freed entries are reused.
@@ -31,8 +72,256 @@ std::vector<Image>& Images() {
 
 Image* Find(ImageHandle handle) {
   auto& images = Images();
-  if (handle <= 0 || handle >= static_cast<int>(images.size()) || images[handle].texture == 0) return nullptr;
-  return &images[handle];
+  if (handle <= 0 || handle >= static_cast<int>(images.size())) return nullptr;
+  Image& img = images[static_cast<size_t>(handle)];
+  return img.stage == Stage::kFree ? nullptr : &img;
+}
+
+// ---- the worker thread ----
+
+struct Job {
+  uint64_t ticket;
+  std::string path;
+  TileGrid grid;  // with the sheet size the header gave
+};
+
+struct Decoded {
+  uint64_t ticket = 0;
+  bool ok = false;
+  std::vector<Chain> chains;  // one per tile
+};
+
+// Decodes one sheet into the premultiplied mipmap chains of its tiles; ok is false when the body
+// is damaged or no longer matches the header that was checked.
+Decoded Decode(const Job& job) {
+  Decoded out;
+  out.ticket = job.ticket;
+  int w = 0, h = 0, comp = 0;
+  stbi_uc* pixels = stbi_load(job.path.c_str(), &w, &h, &comp, 4);
+  if (pixels == nullptr) return out;
+  if (w == job.grid.sheetW && h == job.grid.sheetH) {
+    PremultiplyAlpha(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
+    out.chains.reserve(static_cast<size_t>(job.grid.Count()));
+    for (int t = 0; t < job.grid.Count(); t++) {
+      int x = 0, y = 0, tw = 0, th = 0;
+      job.grid.Rect(t, x, y, tw, th);
+      out.chains.push_back(BuildMipChain(CutRect(pixels, w, x, y, tw, th)));
+    }
+    out.ok = true;
+  }
+  stbi_image_free(pixels);
+  return out;
+}
+
+// One worker, started with the first load and stopped (joined) when the window closes. Jobs run
+// in the order they were queued. A job discarded while queued is taken off the queue; one
+// discarded while it decodes is thrown away when it is done; results not yet picked up are dropped.
+// Freeing a big decoded sheet costs a few milliseconds, so the main thread hands pixels it no
+// longer needs back to the worker to free.
+class Loader {
+ public:
+  ~Loader() { Stop(); }
+
+  void Queue(Job job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) {
+      stopping_ = false;
+      thread_ = std::thread([this] { Run(); });
+    }
+    jobs_.push_back(std::move(job));
+    wake_.notify_one();
+  }
+
+  void Cancel(uint64_t ticket) {
+    std::vector<Chain> dropped;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+        if (it->ticket == ticket) {
+          jobs_.erase(it);
+          return;
+        }
+      }
+      if (current_ == ticket) {
+        currentCancelled_ = true;
+        return;
+      }
+      for (auto it = done_.begin(); it != done_.end(); ++it) {
+        if (it->ticket == ticket) {
+          dropped = std::move(it->chains);
+          done_.erase(it);
+          break;
+        }
+      }
+    }
+    Recycle(std::move(dropped));
+  }
+
+  void CancelAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.clear();
+    if (current_ != 0) currentCancelled_ = true;
+    for (Decoded& d : done_) garbage_.push_back(std::move(d.chains));
+    done_.clear();
+    if (!garbage_.empty()) wake_.notify_one();
+  }
+
+  // Takes the results finished so far, in the order they were queued.
+  void TakeDone(std::deque<Decoded>& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (!done_.empty()) {
+      out.push_back(std::move(done_.front()));
+      done_.pop_front();
+    }
+  }
+
+  void Recycle(std::vector<Chain> chains) {
+    if (chains.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) return;  // freed here, on the way out
+    garbage_.push_back(std::move(chains));
+    wake_.notify_one();
+  }
+
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!thread_.joinable()) return;
+      stopping_ = true;
+      jobs_.clear();
+      if (current_ != 0) currentCancelled_ = true;
+      wake_.notify_one();
+    }
+    thread_.join();
+    thread_ = std::thread();
+    done_.clear();
+    garbage_.clear();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !garbage_.empty(); });
+      if (!garbage_.empty()) {
+        std::vector<std::vector<Chain>> freeing;
+        freeing.swap(garbage_);
+        lock.unlock();
+        freeing.clear();
+        lock.lock();
+        continue;
+      }
+      if (stopping_) return;
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      current_ = job.ticket;
+      currentCancelled_ = false;
+      lock.unlock();
+      Decoded result = Decode(job);
+      lock.lock();
+      current_ = 0;
+      if (currentCancelled_) {
+        lock.unlock();
+        result = Decoded{};  // freed outside the lock
+        lock.lock();
+      } else {
+        done_.push_back(std::move(result));
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::thread thread_;
+  bool stopping_ = false;
+  std::deque<Job> jobs_;
+  std::deque<Decoded> done_;
+  std::vector<std::vector<Chain>> garbage_;
+  uint64_t current_ = 0;  // ticket being decoded, 0 when idle
+  bool currentCancelled_ = false;
+};
+
+Loader& TheLoader() {
+  static Loader loader;
+  return loader;
+}
+
+uint64_t g_nextTicket = 1;
+std::deque<Decoded> g_arrived;  // results picked up from the worker, main thread only
+
+Image* FindTicket(uint64_t ticket) {
+  for (Image& img : Images()) {
+    if (img.stage != Stage::kFree && img.ticket == ticket) return &img;
+  }
+  return nullptr;
+}
+
+void DeleteTextures(Image& img) {
+  for (unsigned& texture : img.textures) {
+    if (texture != 0) gl::DeleteTextures(1, &texture);
+    texture = 0;
+  }
+}
+
+void FreeEntry(Image& img) {
+  FlushBatch();  // quads batched this frame may still sample its textures
+  DeleteTextures(img);
+  if (img.stage == Stage::kDecoding) TheLoader().Cancel(img.ticket);
+  TheLoader().Recycle(std::move(img.chains));
+  img = Image{};
+}
+
+// Creates the current tile's texture with room for every level, the pixels to follow band by band.
+void StartTexture(Image& img) {
+  const Chain& chain = img.chains[img.tile];
+  unsigned& texture = img.textures[img.tile];
+  gl::GenTextures(1, &texture);
+  gl::BindTexture(GL_TEXTURE_2D, texture);
+  // Filter and level range first: the driver then sets aside the whole chain with level 0.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<int>(chain.size()) - 1);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  for (size_t i = 0; i < chain.size(); i++) {
+    gl::TexImage2D(GL_TEXTURE_2D, static_cast<int>(i), GL_RGBA8, chain[i].width, chain[i].height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+  }
+}
+
+// Copies the next band of rows of the current tile; returns the bytes copied. The image turns
+// drawable with its last band.
+size_t UploadBand(Image& img) {
+  const PixelLevel& lv = img.chains[img.tile][img.level];
+  const size_t rowBytes = static_cast<size_t>(lv.width) * 4;
+  const int rows =
+      std::min(lv.height - img.row, static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes)));
+  gl::BindTexture(GL_TEXTURE_2D, img.textures[img.tile]);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl::TexSubImage2D(GL_TEXTURE_2D, static_cast<int>(img.level), 0, img.row, lv.width, rows, GL_RGBA,
+                    GL_UNSIGNED_BYTE, lv.rgba.data() + static_cast<size_t>(img.row) * rowBytes);
+  img.row += rows;
+  if (img.row >= lv.height) {
+    img.row = 0;
+    img.level++;
+    if (img.level == img.chains[img.tile].size()) {
+      img.level = 0;
+      img.tile++;
+      if (img.tile == img.chains.size()) {
+        img.stage = Stage::kReady;
+        TheLoader().Recycle(std::move(img.chains));
+        img.chains = {};
+      }
+    }
+  }
+  return static_cast<size_t>(rows) * rowBytes;
+}
+
+int CachedMaxTextureSize() {
+  static int size = 0;
+  if (size == 0) size = MaxTextureSize();
+  return size;
 }
 
 }  // namespace
@@ -43,12 +332,55 @@ int MaxTextureSize() {
   return size;
 }
 
+void PumpImageLoads() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  TheLoader().TakeDone(g_arrived);
+  // Hand each arrival to its image; one discarded meanwhile just lets its pixels go.
+  while (!g_arrived.empty()) {
+    Decoded d = std::move(g_arrived.front());
+    g_arrived.pop_front();
+    Image* img = FindTicket(d.ticket);
+    if (img == nullptr || img->stage != Stage::kDecoding) {
+      TheLoader().Recycle(std::move(d.chains));
+      continue;
+    }
+    if (!d.ok) {
+      img->stage = Stage::kFailed;
+      continue;
+    }
+    img->stage = Stage::kUploading;
+    img->chains = std::move(d.chains);
+  }
+  // Upload in load order (lowest ticket first), within this update's budget.
+  size_t bytes = 0;
+  while (bytes < kUpdateBytes && Clock::now() - start < kUpdateTime) {
+    Image* next = nullptr;
+    for (Image& img : Images()) {
+      if (img.stage == Stage::kUploading && (next == nullptr || img.ticket < next->ticket)) next = &img;
+    }
+    if (next == nullptr) break;
+    if (next->textures[next->tile] == 0) {
+      if (bytes > 0) break;  // a new texture waits for the next update
+      StartTexture(*next);
+      bytes = 1;
+      continue;
+    }
+    bytes += UploadBand(*next);
+  }
+}
+
 void DiscardAllImages() {
   FlushBatch();
-  for (Image& img : Images()) {
-    if (img.texture != 0) gl::DeleteTextures(1, &img.texture);
-  }
+  TheLoader().CancelAll();
+  g_arrived.clear();
+  for (Image& img : Images()) DeleteTextures(img);
   Images().assign(1, Image{});
+}
+
+void StopImageLoader() {
+  TheLoader().Stop();
+  g_arrived.clear();
 }
 
 }  // namespace zxglfw
@@ -56,59 +388,41 @@ void DiscardAllImages() {
 ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frameCount, int flags) {
   using namespace zxglfw;
   if (gl::GenTextures == nullptr) return 0;
+  // Only the header is read here; the worker decodes the body.
+  const std::string file = DataPath() + path;
   int w = 0, h = 0, comp = 0;
-  stbi_uc* pixels = stbi_load((DataPath() + path).c_str(), &w, &h, &comp, 4);
-  if (pixels == nullptr) return 0;
-  if (!SheetHolds(w, h, frameW, frameH, frameCount) || w > MaxTextureSize() || h > MaxTextureSize()) {
-    stbi_image_free(pixels);
+  if (!stbi_info(file.c_str(), &w, &h, &comp)) return 0;
+  if (!SheetHolds(w, h, frameW, frameH, frameCount) || w > CachedMaxTextureSize() ||
+      h > CachedMaxTextureSize()) {
     return 0;
   }
-  // Premultiplied alpha: blending then needs no division, and filtered edges do not pick up the
-  // colour of fully transparent pixels.
-  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-  for (size_t i = 0; i < count; i++) {
-    stbi_uc* p = pixels + 4 * i;
-    const unsigned a = p[3];
-    if (a == 255) continue;
-    p[0] = static_cast<stbi_uc>((p[0] * a + 127) / 255);
-    p[1] = static_cast<stbi_uc>((p[1] * a + 127) / 255);
-    p[2] = static_cast<stbi_uc>((p[2] * a + 127) / 255);
-  }
   Image img;
-  gl::GenTextures(1, &img.texture);
-  gl::BindTexture(GL_TEXTURE_2D, img.texture);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  gl::GenerateMipmap(GL_TEXTURE_2D);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  stbi_image_free(pixels);
+  img.stage = Stage::kDecoding;
+  img.ticket = g_nextTicket++;
   img.sheetW = w;
   img.sheetH = h;
   img.frameW = frameW;
   img.frameH = frameH;
   img.frames = frameCount;
   img.centred = (flags & 1) != 0;
+  img.grid = PlanTiles(w, h, frameW, frameH, kTileBytes);
+  img.textures.assign(static_cast<size_t>(img.grid.Count()), 0);
+  TheLoader().Queue(Job{img.ticket, file, img.grid});
 
   auto& images = Images();
   for (size_t i = 1; i < images.size(); i++) {
-    if (images[i].texture == 0) {
-      images[i] = img;
+    if (images[i].stage == Stage::kFree) {
+      images[i] = std::move(img);
       return static_cast<ImageHandle>(i);
     }
   }
-  images.push_back(img);
+  images.push_back(std::move(img));
   return static_cast<ImageHandle>(images.size() - 1);
 }
 
 void DiscardImage(ImageHandle image) {
   zxglfw::Image* img = zxglfw::Find(image);
-  if (img == nullptr) return;
-  zxglfw::FlushBatch();  // quads batched this frame may still sample it
-  gl::DeleteTextures(1, &img->texture);
-  *img = zxglfw::Image{};
+  if (img != nullptr) zxglfw::FreeEntry(*img);
 }
 
 int ImageWidth(ImageHandle image) {
@@ -128,16 +442,22 @@ int ImageFrames(ImageHandle image) {
 
 void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX, float scaleY, int frame) {
   const zxglfw::Image* img = zxglfw::Find(image);
-  if (img == nullptr || !zxglfw::DrawingVisible()) return;
+  if (img == nullptr || img->stage != zxglfw::Stage::kReady || !zxglfw::DrawingVisible()) return;
   int fx = 0, fy = 0;
   if (!zxglfw::FrameRect(frame, img->frames, img->frameW, img->frameH, img->sheetW, fx, fy)) return;
+  // Frame position within its tile's texture.
+  const int tile = img->grid.TileOf(fx, fy);
+  int tx = 0, ty = 0, tw = 0, th = 0;
+  img->grid.Rect(tile, tx, ty, tw, th);
+  fx -= tx;
+  fy -= ty;
   float xs[4], ys[4];
   zxglfw::ImageCorners(x, y, rotation, scaleX, scaleY, static_cast<float>(img->frameW),
                        static_cast<float>(img->frameH), img->centred, xs, ys);
   // Sample from texel centres at the frame border, so neighbouring frames never bleed in.
-  const float iw = 1.0f / static_cast<float>(img->sheetW), ih = 1.0f / static_cast<float>(img->sheetH);
+  const float iw = 1.0f / static_cast<float>(tw), ih = 1.0f / static_cast<float>(th);
   const float u0 = (static_cast<float>(fx) + 0.5f) * iw, v0 = (static_cast<float>(fy) + 0.5f) * ih;
   const float u1 = (static_cast<float>(fx + img->frameW) - 0.5f) * iw;
   const float v1 = (static_cast<float>(fy + img->frameH) - 0.5f) * ih;
-  zxglfw::BatchImageQuad(img->texture, xs, ys, u0, v0, u1, v1);
+  zxglfw::BatchImageQuad(img->textures[static_cast<size_t>(tile)], xs, ys, u0, v0, u1, v1);
 }

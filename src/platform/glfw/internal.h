@@ -26,6 +26,8 @@ bool DrawingVisible();  // false while the current alpha makes everything invisi
 // images.cpp
 void DiscardAllImages();
 int MaxTextureSize();
+void PumpImageLoads();   // uploads decoded images within a small budget (GL context current)
+void StopImageLoader();  // stops and joins the decoding thread
 
 // input.cpp
 void InstallInputCallbacks(GLFWwindow* window);

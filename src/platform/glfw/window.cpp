@@ -186,6 +186,7 @@ int RunGlfwLoop(c_App& app) {
 void CloseGlfwWindow() {
   zxglfw::WindowState& w = W();
   zxglfw::ShutdownAudio();
+  zxglfw::StopImageLoader();
   if (w.window != nullptr) {
     zxglfw::ShutdownRenderer();
     glfwDestroyWindow(w.window);
@@ -237,7 +238,7 @@ int DeviceWidth() { return W().fbW; }
 int DeviceHeight() { return W().fbH; }
 void EndApp() { W().ended = true; }
 bool AppEnded() { return W().ended; }
-void UpdateAsyncEvents() {}
+void UpdateAsyncEvents() { zxglfw::PumpImageLoads(); }
 
 DesktopMode GetGlfwDesktopMode() {
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();

@@ -1,0 +1,161 @@
+// The CPU side of preparing a sprite sheet for the GPU, done on the image loader's worker thread
+// so the main thread only copies finished pixels into textures: alpha premultiplication, the
+// cutting of big sheets into tiles of whole frames, and the mipmap chain of each tile. Pure
+// functions on RGBA8 buffers, no GL.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace zxglfw {
+
+// One level of a texture: width x height RGBA8 pixels, rows top to bottom, no padding.
+struct PixelLevel {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// Premultiplied alpha: blending then needs no division, and filtered edges do not pick up the
+// colour of fully transparent pixels. Each colour channel becomes round(c * a / 255).
+inline void PremultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
+  for (size_t i = 0; i < pixelCount; i++) {
+    uint8_t* p = rgba + 4 * i;
+    const unsigned a = p[3];
+    if (a == 255) continue;
+    p[0] = static_cast<uint8_t>((p[0] * a + 127) / 255);
+    p[1] = static_cast<uint8_t>((p[1] * a + 127) / 255);
+    p[2] = static_cast<uint8_t>((p[2] * a + 127) / 255);
+  }
+}
+
+// Number of levels from width x height down to 1 x 1, each side halved (rounded down, at least 1)
+// from one level to the next, as OpenGL sizes them.
+inline int MipLevelCount(int width, int height) {
+  int count = 1;
+  while (width > 1 || height > 1) {
+    width = width > 1 ? width / 2 : 1;
+    height = height > 1 ? height / 2 : 1;
+    count++;
+  }
+  return count;
+}
+
+// The next smaller level: every destination pixel is the rounded average of the block of source
+// pixels it covers. Blocks are 2 x 2 for even sides; along an odd side the blocks are cut so that
+// every source pixel counts (the last block takes three), and a side of 1 stays 1. The pixels
+// must be premultiplied: a transparent pixel then adds nothing but its zero alpha to the average,
+// so its (meaningless) colour never bleeds into its neighbours.
+inline PixelLevel HalveLevel(const PixelLevel& src) {
+  PixelLevel dst;
+  dst.width = src.width > 1 ? src.width / 2 : 1;
+  dst.height = src.height > 1 ? src.height / 2 : 1;
+  dst.rgba.resize(static_cast<size_t>(dst.width) * static_cast<size_t>(dst.height) * 4);
+  // Source range [start, end) of destination column x (and row y): start = x * src / dst.
+  std::vector<int> colStart(static_cast<size_t>(dst.width) + 1);
+  for (int x = 0; x <= dst.width; x++) {
+    colStart[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * src.width / dst.width);
+  }
+  const size_t srcStride = static_cast<size_t>(src.width) * 4;
+  for (int y = 0; y < dst.height; y++) {
+    const int y0 = static_cast<int>(static_cast<int64_t>(y) * src.height / dst.height);
+    const int y1 = static_cast<int>(static_cast<int64_t>(y + 1) * src.height / dst.height);
+    uint8_t* out = dst.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(dst.width) * 4;
+    for (int x = 0; x < dst.width; x++) {
+      const int x0 = colStart[static_cast<size_t>(x)], x1 = colStart[static_cast<size_t>(x) + 1];
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; sy++) {
+        const uint8_t* row = src.rgba.data() + static_cast<size_t>(sy) * srcStride;
+        for (int sx = x0; sx < x1; sx++) {
+          const uint8_t* p = row + static_cast<size_t>(sx) * 4;
+          sum[0] += p[0];
+          sum[1] += p[1];
+          sum[2] += p[2];
+          sum[3] += p[3];
+        }
+      }
+      const uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+      for (int c = 0; c < 4; c++) out[4 * x + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return dst;
+}
+
+// The whole chain: the base level first, then every halving down to 1 x 1.
+inline std::vector<PixelLevel> BuildMipChain(PixelLevel base) {
+  std::vector<PixelLevel> chain;
+  chain.reserve(static_cast<size_t>(MipLevelCount(base.width, base.height)));
+  chain.push_back(std::move(base));
+  while (chain.back().width > 1 || chain.back().height > 1) chain.push_back(HalveLevel(chain.back()));
+  return chain;
+}
+
+// How a sheet is shared out among textures. Creating a texture costs time in proportion to its
+// size (some drivers clear it first), so a big sheet becomes several textures, each of whole frames
+// and at most a given size where the frames allow: whole rows of frames when a row fits, else
+// runs of frames along a row. The last tile of a row or column reaches to the sheet's edge.
+struct TileGrid {
+  int sheetW = 0, sheetH = 0, frameW = 1, frameH = 1;
+  int framesX = 1, framesY = 1;  // frames per tile, across and down
+  int tilesX = 1, tilesY = 1;
+
+  int Count() const { return tilesX * tilesY; }
+  // Tile holding the frame whose top left corner is at (x, y).
+  int TileOf(int x, int y) const {
+    const int tx = std::min(x / frameW / framesX, tilesX - 1),
+              ty = std::min(y / frameH / framesY, tilesY - 1);
+    return ty * tilesX + tx;
+  }
+  void Rect(int tile, int& x, int& y, int& w, int& h) const {
+    const int tx = tile % tilesX, ty = tile / tilesX;
+    x = tx * framesX * frameW;
+    y = ty * framesY * frameH;
+    w = tx == tilesX - 1 ? sheetW - x : framesX * frameW;
+    h = ty == tilesY - 1 ? sheetH - y : framesY * frameH;
+  }
+};
+
+// Frames must be at least 1 x 1 and no bigger than the sheet.
+inline TileGrid PlanTiles(int sheetW, int sheetH, int frameW, int frameH, size_t maxTileBytes) {
+  TileGrid g;
+  g.sheetW = sheetW;
+  g.sheetH = sheetH;
+  g.frameW = frameW;
+  g.frameH = frameH;
+  const int cols = std::max(1, sheetW / frameW), rows = std::max(1, sheetH / frameH);
+  g.framesX = cols;
+  g.framesY = rows;
+  if (static_cast<size_t>(sheetW) * static_cast<size_t>(sheetH) * 4 > maxTileBytes) {
+    const size_t frameBytes = static_cast<size_t>(frameW) * static_cast<size_t>(frameH) * 4;
+    const size_t rowBytes = frameBytes * static_cast<size_t>(cols);
+    if (rowBytes <= maxTileBytes) {
+      g.framesY = static_cast<int>(std::min<size_t>(maxTileBytes / rowBytes, static_cast<size_t>(rows)));
+    } else {
+      g.framesY = 1;
+      g.framesX =
+          static_cast<int>(std::clamp<size_t>(maxTileBytes / frameBytes, 1, static_cast<size_t>(cols)));
+    }
+  }
+  g.tilesX = (cols + g.framesX - 1) / g.framesX;
+  g.tilesY = (rows + g.framesY - 1) / g.framesY;
+  return g;
+}
+
+// A copy of the w x h rectangle at (x, y) of a sheet sheetW pixels wide.
+inline PixelLevel CutRect(const uint8_t* rgba, int sheetW, int x, int y, int w, int h) {
+  PixelLevel out;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  for (int r = 0; r < h; r++) {
+    const uint8_t* from =
+        rgba + ((static_cast<size_t>(y + r) * static_cast<size_t>(sheetW)) + static_cast<size_t>(x)) * 4;
+    std::copy(from, from + rowBytes, out.rgba.data() + static_cast<size_t>(r) * rowBytes);
+  }
+  return out;
+}
+
+}  // namespace zxglfw

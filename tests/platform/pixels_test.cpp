@@ -1,0 +1,186 @@
+// Preparing sheets for the GPU off the main thread: premultiplied alpha, the mipmap chain of
+// every size down to 1 x 1, and the cutting of big sheets into tiles of whole frames.
+#include "platform/glfw/pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+using namespace zxglfw;
+
+namespace {
+
+PixelLevel Level(int w, int h, std::vector<uint8_t> rgba) {
+  PixelLevel lv;
+  lv.width = w;
+  lv.height = h;
+  lv.rgba = std::move(rgba);
+  return lv;
+}
+
+PixelLevel Filled(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  std::vector<uint8_t> px;
+  for (int i = 0; i < w * h; i++) px.insert(px.end(), {r, g, b, a});
+  return Level(w, h, px);
+}
+
+const uint8_t* At(const PixelLevel& lv, int x, int y) {
+  return &lv.rgba[(static_cast<size_t>(y) * lv.width + x) * 4];
+}
+
+}  // namespace
+
+TEST(Pixels, PremultiplyScalesColourByAlphaWithRounding) {
+  const struct {
+    uint8_t in[4], out[4];
+  } cases[] = {
+      {{200, 100, 50, 255}, {200, 100, 50, 255}},  // opaque: unchanged
+      {{200, 100, 50, 0}, {0, 0, 0, 0}},           // transparent: no colour left
+      {{255, 255, 255, 128}, {128, 128, 128, 128}},
+      {{255, 1, 3, 127}, {127, 0, 1, 127}},  // 1*127/255 = 0.498 rounds down, 3*127/255 = 1.49 to 1
+      {{10, 20, 30, 51}, {2, 4, 6, 51}},
+  };
+  std::vector<uint8_t> px;
+  for (const auto& c : cases) px.insert(px.end(), c.in, c.in + 4);
+  PremultiplyAlpha(px.data(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); i++) {
+    for (int k = 0; k < 4; k++) EXPECT_EQ(px[4 * i + k], cases[i].out[k]) << "case " << i << " channel " << k;
+  }
+}
+
+TEST(Pixels, MipChainHalvesEverySideDownToOnePixel) {
+  const struct {
+    int w, h;
+    std::vector<std::pair<int, int>> sizes;
+  } cases[] = {
+      {1, 1, {{1, 1}}},
+      {4, 4, {{4, 4}, {2, 2}, {1, 1}}},
+      {8, 2, {{8, 2}, {4, 1}, {2, 1}, {1, 1}}},  // the short side stops at 1 while the long one goes on
+      {5, 3, {{5, 3}, {2, 1}, {1, 1}}},          // odd sides round down
+      {1, 7, {{1, 7}, {1, 3}, {1, 1}}},
+      {2048, 512, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<PixelLevel> chain = BuildMipChain(Filled(c.w, c.h, 90, 60, 30, 200));
+    ASSERT_EQ(static_cast<int>(chain.size()), MipLevelCount(c.w, c.h)) << c.w << "x" << c.h;
+    if (!c.sizes.empty()) {
+      ASSERT_EQ(chain.size(), c.sizes.size()) << c.w << "x" << c.h;
+    }
+    for (size_t i = 0; i < chain.size(); i++) {
+      const PixelLevel& lv = chain[i];
+      if (!c.sizes.empty()) {
+        EXPECT_EQ(lv.width, c.sizes[i].first) << c.w << "x" << c.h << " level " << i;
+        EXPECT_EQ(lv.height, c.sizes[i].second) << c.w << "x" << c.h << " level " << i;
+      }
+      ASSERT_EQ(lv.rgba.size(), static_cast<size_t>(lv.width) * lv.height * 4);
+      // An even colour stays exactly that colour at every level, whatever the block shapes.
+      const uint8_t* p = At(lv, lv.width - 1, lv.height - 1);
+      EXPECT_EQ(p[0], 90);
+      EXPECT_EQ(p[3], 200);
+    }
+    EXPECT_EQ(chain.back().width, 1);
+    EXPECT_EQ(chain.back().height, 1);
+  }
+  EXPECT_EQ(MipLevelCount(2048, 512), 12);
+}
+
+TEST(Pixels, TransparentPixelsAddNoColourBeyondTheirAlpha) {
+  // One opaque red pixel among green ones: fully transparent, then half transparent.
+  PixelLevel clear = Level(2, 2, {255, 0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0});
+  PremultiplyAlpha(clear.rgba.data(), 4);
+  const PixelLevel a = HalveLevel(clear);
+  EXPECT_EQ(std::vector<uint8_t>(a.rgba), (std::vector<uint8_t>{64, 0, 0, 64}));
+
+  PixelLevel half = Level(2, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 255, 0, 0, 0, 255, 0, 0});
+  PremultiplyAlpha(half.rgba.data(), 4);
+  const PixelLevel b = HalveLevel(half);
+  // Green weighs in at its alpha only: 128 / 4, against 96 of total alpha (255 + 128) / 4.
+  EXPECT_EQ(std::vector<uint8_t>(b.rgba), (std::vector<uint8_t>{64, 32, 0, 96}));
+}
+
+TEST(Pixels, OddSidesLetEverySourcePixelCount) {
+  // 5 x 1 to 2 x 1: blocks of 2 and 3 pixels, so the last column is not dropped.
+  const PixelLevel row =
+      Level(5, 1, {10, 10, 10, 10, 20, 20, 20, 20, 30, 30, 30, 30, 40, 40, 40, 40, 200, 200, 200, 200});
+  const PixelLevel half = HalveLevel(row);
+  ASSERT_EQ(half.width, 2);
+  EXPECT_EQ(At(half, 0, 0)[0], 15);
+  EXPECT_EQ(At(half, 1, 0)[0], 90);  // (30 + 40 + 200) / 3
+
+  // Premultiplied stays premultiplied (no colour above its alpha) through a whole odd chain.
+  PixelLevel noisy;
+  noisy.width = 13;
+  noisy.height = 7;
+  uint32_t seed = 7;
+  for (int i = 0; i < 13 * 7; i++) {
+    for (int k = 0; k < 4; k++) {
+      seed = seed * 1664525u + 1013904223u;
+      noisy.rgba.push_back(static_cast<uint8_t>(seed >> 24));
+    }
+  }
+  PremultiplyAlpha(noisy.rgba.data(), 13 * 7);
+  for (const PixelLevel& lv : BuildMipChain(noisy)) {
+    for (size_t i = 0; i < lv.rgba.size(); i += 4) {
+      for (int k = 0; k < 3; k++) ASSERT_LE(lv.rgba[i + k], lv.rgba[i + 3]) << lv.width << "x" << lv.height;
+    }
+  }
+}
+
+TEST(Pixels, BigSheetsSplitIntoTilesOfWholeFrames) {
+  constexpr size_t kMax = 4u << 20;
+  const struct {
+    int sheetW, sheetH, frameW, frameH;
+    int tilesX, tilesY;
+  } cases[] = {
+      {1024, 1024, 128, 128, 1, 1},    // fits: one texture
+      {2048, 2048, 1024, 1024, 2, 2},  // a row of frames is too big: one frame per tile
+      {2048, 2048, 256, 256, 1, 4},    // whole rows of frames, two per tile
+      {1280, 1280, 160, 160, 1, 2},    // five rows, then the remaining three
+      {2048, 512, 512, 128, 1, 1},
+      {2050, 2050, 1024, 1024, 2, 2},  // pixels past the last frame go with the last tile
+  };
+  for (const auto& c : cases) {
+    const TileGrid g = PlanTiles(c.sheetW, c.sheetH, c.frameW, c.frameH, kMax);
+    EXPECT_EQ(g.tilesX, c.tilesX) << c.sheetW << " / " << c.frameW;
+    EXPECT_EQ(g.tilesY, c.tilesY) << c.sheetH << " / " << c.frameH;
+    // The tiles cover the sheet exactly once, and every frame lies whole inside its tile.
+    std::vector<int> cover(static_cast<size_t>(c.sheetW) * c.sheetH, 0);
+    for (int t = 0; t < g.Count(); t++) {
+      int x, y, w, h;
+      g.Rect(t, x, y, w, h);
+      for (int yy = y; yy < y + h; yy++) {
+        for (int xx = x; xx < x + w; xx++) cover[static_cast<size_t>(yy) * c.sheetW + xx]++;
+      }
+    }
+    for (int n : cover) ASSERT_EQ(n, 1);
+    for (int fy = 0; fy + c.frameH <= c.sheetH; fy += c.frameH) {
+      for (int fx = 0; fx + c.frameW <= c.sheetW; fx += c.frameW) {
+        int x, y, w, h;
+        g.Rect(g.TileOf(fx, fy), x, y, w, h);
+        EXPECT_TRUE(fx >= x && fy >= y && fx + c.frameW <= x + w && fy + c.frameH <= y + h)
+            << "frame at " << fx << "," << fy;
+      }
+    }
+  }
+}
+
+TEST(Pixels, CutRectCopiesThatPartOfTheSheet) {
+  // Each pixel holds its own position.
+  std::vector<uint8_t> sheet;
+  for (int y = 0; y < 6; y++) {
+    for (int x = 0; x < 8; x++)
+      sheet.insert(sheet.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255});
+  }
+  const PixelLevel cut = CutRect(sheet.data(), 8, 3, 2, 4, 3);
+  ASSERT_EQ(cut.width, 4);
+  ASSERT_EQ(cut.height, 3);
+  for (int y = 0; y < 3; y++) {
+    for (int x = 0; x < 4; x++) {
+      EXPECT_EQ(At(cut, x, y)[0], 3 + x);
+      EXPECT_EQ(At(cut, x, y)[1], 2 + y);
+    }
+  }
+}
