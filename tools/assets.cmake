@@ -66,20 +66,7 @@ add_custom_command(
   COMMENT "Assembling sprite sheets from content/sprites"
   VERBATIM)
 foreach(k RANGE 0 5)
-  set(sheet ${ZX_SHEET_DIR}/sprt_${k}.svg)
-  set(out1 ${ZX_DATA_DIR}/sprt_${k}.png)
-  set(out2 ${ZX_DATA_DIR}/sprt_${k}-hd.png)
-  set(out4 ${ZX_DATA_DIR}/sprt_${k}-hd2.png)
-  add_custom_command(
-    OUTPUT ${out1} ${out2} ${out4}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZX_DATA_DIR}
-    COMMAND ${ZX_RSVG_CONVERT} -z 1 -o ${out1} ${sheet}
-    COMMAND ${ZX_RSVG_CONVERT} -z 2 -o ${out2} ${sheet}
-    COMMAND ${ZX_RSVG_CONVERT} -z 4 -o ${out4} ${sheet}
-    DEPENDS ${sheet}
-    COMMENT "Rendering sprt_${k}"
-    VERBATIM)
-  list(APPEND ZX_DATA_OUTPUTS ${out1} ${out2} ${out4})
+  zx_render_svg(${ZX_SHEET_DIR}/sprt_${k}.svg sprt_${k})
 endforeach()
 
 # ---- pixel font ----
