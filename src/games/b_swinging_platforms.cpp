@@ -229,7 +229,9 @@ int c_MyApp::p_Bobby_Camera() {
 // Falling out, leaping, the goal, flight and the rider.
 int c_MyApp::p_Bobby_Player() {
   const float H = bb_Zandrolux_jscrh;
-  if (m_GameVar[kPlayerY] - m_CamY > 1.5f * H) {
+  // Only a rider in the air can fall out: a new chain starts the rider on its first platform
+  // while the camera is still gliding back from the goal, however high that goal was.
+  if (m_GameVar[kStanding] == 0 && m_GameVar[kPlayerY] - m_CamY > 1.5f * H) {
     if (m_GameOver == 0) p_PlaySFX(sFell, 1, 1, 0);
     m_GameOver = 1;
   }

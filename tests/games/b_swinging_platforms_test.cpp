@@ -405,6 +405,20 @@ TEST_F(SwingingPlatforms, TheGoalCelebratesThenBuildsALongerChain) {
   EXPECT_EQ(app->m_GameOver, 0);
 }
 
+TEST_F(SwingingPlatforms, ANewChainFarBelowAHighGoalIsNoFall) {
+  clearSkyExcept(10);
+  hang(10, 500, -3000);
+  flyAt(centreX(10), centreY(10) - 8);
+  app->m_CamY = app->m_CamTargetY = centreY(10) - 240;
+  Step();
+  ASSERT_EQ(var(kStanding), 10);
+  Step(120);
+  ASSERT_EQ(var(kStanding), 1);  // the new chain has started
+  Step(5);
+  EXPECT_EQ(app->m_GameOver, 0);
+  EXPECT_EQ(played(12), 0);
+}
+
 TEST_F(SwingingPlatforms, FallingFarBelowTheViewEndsTheGame) {
   struct {
     float belowView;
