@@ -9,6 +9,7 @@ struct SoakCase {
   const char* name;
   int game;
 };
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
 
 // One row per built game; a letter whose game is not built yet plays the plain screen.
 const SoakCase kGames[] = {
