@@ -38,11 +38,10 @@ float c_MyApp::p_Rand(float lo, float hi) {
 
 // The highest free record wins, so a fresh burst fills the pool from the top down.
 int c_MyApp::p_FreeParticle() {
-  int found = -1;
-  for (int i = 0; i <= m_ParticleLast; i++) {
-    if (m_Particles[10 * i + kKind] == 0) found = 10 * i;
+  for (int i = m_ParticleLast; i >= 0; i--) {
+    if (m_Particles[10 * i + kKind] == 0) return 10 * i;
   }
-  return found;
+  return -1;
 }
 
 int c_MyApp::p_AddParticle(int kind, float x, float y, float vx, float vy, int frame, int colour,
@@ -90,19 +89,7 @@ int c_MyApp::p_ThrowParticle(float x, float y, int kind, int colour, float angle
 // The points always count; only the floating number is lost when the pool is full.
 int c_MyApp::p_Gimme(int points, float x, float y) {
   m_Score += points;
-  const int p = p_FreeParticle();
-  if (p < 0) return 0;
-  m_Particles[p + kKind] = kScorePopUp;
-  m_Particles[p + kX] = x;
-  m_Particles[p + kY] = y;
-  m_Particles[p + kVelX] = 0;
-  m_Particles[p + kVelY] = -0.25f;
-  m_Particles[p + kAngle] = std::floor(Rnd() * 360.99f);
-  m_Particles[p + kSpin] = Rnd(-7, 7);
-  m_Particles[p + kLife] = 1;
-  m_Particles[p + kColour] = kYellow;
-  m_Particles[p + kFrame] = static_cast<float>(points);
-  return 0;
+  return p_AddParticle(kScorePopUp, x, y, 0, -0.25f, points, kYellow, 0);
 }
 
 // An out-of-range limit keeps the previous one; the pool is emptied either way.
