@@ -45,7 +45,6 @@ static void pickLevel(c_MyApp& app) {
 
 int c_MyApp::p_LoadImg(int slot, const std::string& base, int frameW, int frameH, int frameCount, int flags) {
   DiscardImage(m_Images[slot]);
-  m_Images[slot] = 0;
   const int w = frameW * m_ResLevel, h = frameH * m_ResLevel;
   m_Images[slot] = LoadImage(base + levelSuffix(m_ResLevel) + ".png", w, h, frameCount, flags);
   m_ImgInfo[3 * slot] = w;
@@ -55,14 +54,10 @@ int c_MyApp::p_LoadImg(int slot, const std::string& base, int frameW, int frameH
 }
 
 int c_MyApp::p_LoadFont(int slot, const std::string& base, int advance, int height) {
-  DiscardImage(m_Images[slot]);
-  m_Images[slot] = 0;
-  const int cell = kFontCell * m_ResLevel;
-  m_Images[slot] = LoadImage(base + levelSuffix(m_ResLevel) + ".png", cell, cell, kFontFrames, 1);
+  p_LoadImg(slot, base, kFontCell, kFontCell, kFontFrames, 1);
   // The text layout works in virtual units, so the font keeps its advance and line height unscaled.
   m_ImgInfo[3 * slot] = advance;
   m_ImgInfo[3 * slot + 1] = height;
-  m_ImgInfo[3 * slot + 2] = kFontFrames;
   m_FontSlot = slot;
   return 0;
 }

@@ -14,7 +14,7 @@ int c_MyApp::p_LoadSFX(int n, int game) {
   if (game < 0) return 0;
   std::string path = "sfx/";
   if (game > 0) path += p_rstr(game, 2, "0") + "/";
-  path += (n < 100 ? p_rstr(n, 3, "0") : std::to_string(n)) + ".wav";
+  path += p_rstr(n, 3, "0") + ".wav";
   m_Sounds[n] = LoadSound(path);
   return 0;
 }
