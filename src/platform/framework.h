@@ -39,13 +39,14 @@ int DeviceWidth();           // framebuffer size in pixels (0 while minimised)
 int DeviceHeight();
 void EndApp();               // ends the process with status 0 once the current callback returns
 bool AppEnded();             // true once EndApp was called (the loop and tests read it)
-void UpdateAsyncEvents();    // pump for asynchronous loads; nothing loads asynchronously here
+void UpdateAsyncEvents();    // finishes images loading in the background, a little per update
 
 struct DesktopMode {
   int width, height, red, green, blue;
 };
 DesktopMode GetGlfwDesktopMode();
-// Recreates the window: windowed ones are centred and titled "Zandrolux".
+// Switches the window between fullscreen and windowed in place (images survive); windowed ones
+// are centred and titled "Zandrolux".
 void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
                    bool fullscreen);
 
@@ -71,7 +72,8 @@ void DrawLine(float x1, float y1, float x2, float y2);
 
 using ImageHandle = int;
 // Cuts frameCount frames of frameW x frameH pixels, left to right, top to bottom; flags 1 puts
-// the handle at the frame centre. Returns 0 when the file is missing, damaged or too small.
+// the handle at the frame centre. Returns 0 when the file is missing, unreadable or too small.
+// The picture may arrive over the next updates (see UpdateAsyncEvents); until then it draws nothing.
 ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frameCount, int flags);
 void DiscardImage(ImageHandle image);  // frees the image; 0 is ignored
 int ImageWidth(ImageHandle image);     // frame size in pixels, 0 for no image
