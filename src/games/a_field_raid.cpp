@@ -7,15 +7,18 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "services/game_helpers.h"
 
 namespace {
+
+using games::GridCell;
 
 // m_GameVar indexes.
 constexpr int kPlayerX = 1, kPlayerY = 2, kFacing = 5, kWalkPhase = 6, kRecoil = 7, kPlayerRow = 8,
               kCarrying = 11, kFireLatch = 27, kDelivered = 98, kLives = 99;
 
-// Field cells in m_Store: 36 rows of 32 cells, a row every 500 floats.
-constexpr int kRows = 36, kCols = 32, kRowStride = 500;
+// Field cells in m_Store: 36 rows of 32 cells.
+constexpr int kRows = 36, kCols = 32;
 constexpr int kGround = 0, kMarker = 1, kCoolDown = 4;
 constexpr float kNoMarker = 0, kFlagWaiting = 1, kSpawnPoint = 2, kFlagHome = 3, kBaseCell = -1;
 
@@ -59,10 +62,6 @@ struct Layout {
   float RowOf(float y) const { return std::floor((y + 0.3f * t - top) / (0.6f * t)); }
 };
 
-int Cell(int x, int y) {
-  return kRowStride * y + 10 * x;
-}
-
 // Sprites and particles are drawn in the order of the rows they stand on, so everyone nearer the
 // bottom of the screen covers those behind. Things above the field go with row 0, things below it
 // with the last row; each is drawn exactly once.
@@ -100,7 +99,7 @@ int c_MyApp::p_A_Make() {
   m_GameVar[kPlayerY] = -100;
   m_GameVar[kCarrying] = 0;
   for (int y = 0; y < kRows; y++)
-    for (int x = 0; x < kCols; x++) m_Store.fill(Cell(x, y), Cell(x, y) + 9, 0.0f);
+    for (int x = 0; x < kCols; x++) m_Store.fill(GridCell(x, y), GridCell(x, y) + 9, 0.0f);
 
   // Nine islands of ground, each with a flag in the middle.
   for (int i = 0; i < kFlags; i++) {
@@ -108,17 +107,17 @@ int c_MyApp::p_A_Make() {
     do {
       cx = static_cast<int>(std::floor(Rnd(10, 28.99f)));
       cy = static_cast<int>(std::floor(Rnd(4, 31.99f)));
-    } while (m_Store[Cell(cx, cy) + kMarker] != kNoMarker);
+    } while (m_Store[GridCell(cx, cy) + kMarker] != kNoMarker);
     for (int y = cy - 2; y <= cy + 2; y++)
       for (int x = cx - 2; x <= cx + 2; x++)
-        if (m_Store[Cell(x, y) + kGround] == 0) m_Store[Cell(x, y) + kGround] = std::floor(Rnd(297, 300.99f));
-    m_Store[Cell(cx, cy) + kMarker] = kFlagWaiting;
+        if (m_Store[GridCell(x, y) + kGround] == 0) m_Store[GridCell(x, y) + kGround] = std::floor(Rnd(297, 300.99f));
+    m_Store[GridCell(cx, cy) + kMarker] = kFlagWaiting;
   }
 
   // Only odd columns keep their tiles; a flag may be left standing on bare earth.
   for (int y = 0; y < kRows; y++)
     for (int x = 0; x < kCols; x += 2)
-      if (m_Store[Cell(x, y) + kGround] > 0) m_Store[Cell(x, y) + kGround] = 0;
+      if (m_Store[GridCell(x, y) + kGround] > 0) m_Store[GridCell(x, y) + kGround] = 0;
 
   // Enemy hatches keep clear of flags and of each other.
   for (int i = 0; i < kSpawnPoints; i++) {
@@ -127,23 +126,23 @@ int c_MyApp::p_A_Make() {
     do {
       x = static_cast<int>(std::floor(Rnd(12, 28.99f)));
       y = static_cast<int>(std::floor(Rnd(4, 31.99f)));
-      crowded = m_Store[Cell(x, y) + kMarker] > 0 || m_Store[Cell(x - 1, y) + kMarker] > 0 ||
-                m_Store[Cell(x + 1, y) + kMarker] > 0 || m_Store[Cell(x, y - 1) + kMarker] > 0 ||
-                m_Store[Cell(x, y + 1) + kMarker] > 0;
+      crowded = m_Store[GridCell(x, y) + kMarker] > 0 || m_Store[GridCell(x - 1, y) + kMarker] > 0 ||
+                m_Store[GridCell(x + 1, y) + kMarker] > 0 || m_Store[GridCell(x, y - 1) + kMarker] > 0 ||
+                m_Store[GridCell(x, y + 1) + kMarker] > 0;
     } while (crowded);
-    m_Store[Cell(x, y) + kMarker] = kSpawnPoint;
+    m_Store[GridCell(x, y) + kMarker] = kSpawnPoint;
   }
 
   // Home base: ten cells on the left edge, one for each flag and a spare.
   for (int x = 0; x <= 4; x += 2) {
     for (int y : {16, 18}) {
-      m_Store[Cell(x, y) + kGround] = gBaseEdge;
-      m_Store[Cell(x, y) + kMarker] = kBaseCell;
+      m_Store[GridCell(x, y) + kGround] = gBaseEdge;
+      m_Store[GridCell(x, y) + kMarker] = kBaseCell;
     }
   }
   for (int x = 0; x <= 6; x += 2) {
-    m_Store[Cell(x, 17) + kGround] = gBaseMiddle;
-    m_Store[Cell(x, 17) + kMarker] = kBaseCell;
+    m_Store[GridCell(x, 17) + kGround] = gBaseMiddle;
+    m_Store[GridCell(x, 17) + kMarker] = kBaseCell;
   }
 
   const Layout l = Layout::Now();
@@ -199,7 +198,7 @@ void DrawEnemy(c_MyApp& app, const Layout& l, int e) {
 // A flag, a hatch or a base cell: draw it, and let the player pick up, deliver or be ambushed.
 void VisitCell(c_MyApp& app, const Layout& l, int x, int y, int& freeEnemy) {
   auto& v = app.m_GameVar;
-  const int c = Cell(x, y);
+  const int c = GridCell(x, y);
   const float marker = app.m_Store[c + kMarker];
   const float cx = l.CellX(x, y), cy = l.CellY(y);
   const float dx = std::fabs(cx - v[kPlayerX]), dy = std::fabs(cy - v[kPlayerY]);
@@ -402,7 +401,7 @@ int c_MyApp::p_Game_A() {
   // The ground first, back rows under front rows.
   for (int y = 0; y < kRows; y++)
     for (int x = 0; x < kCols; x++) {
-      const float ground = m_Store[Cell(x, y) + kGround];
+      const float ground = m_Store[GridCell(x, y) + kGround];
       if (ground > 0) p_DrawGfx(l.CellX(x, y), l.CellY(y), static_cast<int>(ground));
     }
 

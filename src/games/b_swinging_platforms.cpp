@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "services/game_helpers.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr float kJumpVX = 6, kJumpVY = -9, kGravity = 0.4f, kShortHopDrag = 0.3f
 constexpr int gPlayer = 5, gPuffFrame = 6;
 constexpr int sJump = 2, sLand = 9, sFell = 12, sGoal = 95;
 
-constexpr float kDegPerRad = 57.29577951308232f;
+using games::kDegPerRad;
 constexpr float kRadPerDeg = 1 / kDegPerRad;
 
 float SinD(float a) {
@@ -120,13 +121,10 @@ int c_MyApp::p_Bobby_Begin() {
   p_DoBG();
   p_SetRot(0);
   p_SetCol(255, 255, 255);
-  const float driftX = (m_CamX - m_CamTargetX) / 8;
-  m_CamX -= driftX;
-  const float driftY = (m_CamY - m_CamTargetY) / 8;
-  m_CamY -= driftY;
+  const games::CameraStep drift = games::EaseCamera(*this);
   p_SetSize(1);
   p_Alpha(1);
-  p_DoSnow(driftX, driftY);
+  p_DoSnow(drift.x, drift.y);
   p_AnalogueControl(1);
   p_ResetDraw();
   return 0;

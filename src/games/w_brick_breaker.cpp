@@ -6,15 +6,19 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "services/game_helpers.h"
 
 namespace {
+
+using games::GridCell;
+using games::kDegPerRad;
 
 // m_GameVar indexes.
 constexpr int kPaddleX = 1, kPaddleY = 2, kPaddleVel = 3, kLaunchLatch = 5, kRowTimer = 51, kRowInterval = 52,
               kMultiplier = 57, kBallCount = 58, kSpareBalls = 99;
 
-// The wall in m_Store: 33 rows of 16 cells, a row every 500 floats.
-constexpr int kRows = 33, kCols = 16, kRowStride = 500;
+// The wall in m_Store: 33 rows of 16 cells.
+constexpr int kRows = 33, kCols = 16;
 constexpr int kType = 0, kOffX = 1, kOffY = 2;  // cell slots
 constexpr int kLastRow = kRows - 1;
 constexpr int kLastBlastRow = 31;  // an explosion never reaches the bottom row
@@ -35,12 +39,6 @@ constexpr int gBrickBase = 167;  // brick of type t is graphic 167 + t
 constexpr int sNewRow = 2, sBrickHitFirst = 7, sBrickHitLast = 8, sBlast = 9, sLastBall = 12, sExtraBall = 14,
               sPaddle = 16;
 
-constexpr float kDegPerRad = 57.29577951308232f;
-
-int Cell(int row, int col) {
-  return row * kRowStride + col * 10;
-}
-
 float Left() {
   return bb_Zandrolux_jscrw * 0.5f - 248;
 }
@@ -56,8 +54,8 @@ float CellY(int row) {
 void MoveRowDown(c_MyApp& app, int from) {
   auto& s = app.m_Store;
   for (int c = 0; c < kCols; c++) {
-    s[Cell(from + 1, c) + kType] = s[Cell(from, c) + kType];
-    s[Cell(from + 1, c) + kOffY] = s[Cell(from, c) + kOffY] - 16;
+    s[GridCell(c, from + 1) + kType] = s[GridCell(c, from) + kType];
+    s[GridCell(c, from + 1) + kOffY] = s[GridCell(c, from) + kOffY] - 16;
   }
 }
 
@@ -65,7 +63,7 @@ void MoveRowDown(c_MyApp& app, int from) {
 void NewTopRow(c_MyApp& app) {
   auto& s = app.m_Store;
   for (int c = 0; c < kCols; c++) {
-    const int cell = Cell(0, c);
+    const int cell = GridCell(c, 0);
     s[cell + kType] = kEmpty;
     s[cell + kOffY] = -16;
     if (Rnd(0, 8) < 4) s[cell + kType] = std::floor(Rnd(9, 16.99f));
@@ -190,9 +188,9 @@ void Explode(c_MyApp& app, const WallPass& pass, int row, int col) {
   auto& s = app.m_Store;
   for (int r = std::max(0, row - 1); r <= std::min(kLastBlastRow, row + 1); r++) {
     for (int c = std::max(0, col - 2); c <= std::min(kCols - 1, col + 2); c++) {
-      if (s[Cell(r, c) + kType] == kEmpty) continue;
+      if (s[GridCell(c, r) + kType] == kEmpty) continue;
       app.m_Score += static_cast<int>(25 * pass.multiplier);
-      s[Cell(r, c) + kType] = kEmpty;
+      s[GridCell(c, r) + kType] = kEmpty;
       for (int i = 0; i < 4; i++) {
         const float angle = Rnd(0, 360);
         const float speed = Rnd(2, 4);
@@ -207,7 +205,7 @@ void Explode(c_MyApp& app, const WallPass& pass, int row, int col) {
 // the way the ball came. Returns whether it was destroyed.
 bool HitBrick(c_MyApp& app, const WallPass& pass, int row, int col, float x, float y, const BrickContact& k) {
   auto& s = app.m_Store;
-  const int cell = Cell(row, col);
+  const int cell = GridCell(col, row);
   app.m_Score += static_cast<int>(5 * pass.multiplier);
   s[cell + kType] += kArmour;
   s[cell + kOffX] = k.lastVX > 0 ? 4 : -4;
@@ -245,7 +243,7 @@ void DoWall(c_MyApp& app, WallPass& pass) {
   for (int n = kLastRow; n >= 0; n--) {
     int bricks = 0, destroyed = 0;
     for (int c = 0; c < kCols; c++) {
-      const int cell = Cell(n, c);
+      const int cell = GridCell(c, n);
       if (s[cell + kType] == kEmpty) continue;
       bricks++;
       const float x = CellX(pass.left, c) + s[cell + kOffX];
@@ -369,10 +367,7 @@ int c_MyApp::p_Game_Wall() {
   auto& v = m_GameVar;
   p_DoBG();
 
-  const float driftX = (m_CamX - m_CamTargetX) / 8;
-  const float driftY = (m_CamY - m_CamTargetY) / 8;
-  m_CamX -= driftX;
-  m_CamY -= driftY;
+  const games::CameraStep drift = games::EaseCamera(*this);
   // Points are multiplied by the balls that were in play in the previous update.
   v[kMultiplier] = v[kBallCount];
   v[kBallCount] = 0;
@@ -388,7 +383,7 @@ int c_MyApp::p_Game_Wall() {
   if (v[kRowInterval] < kShortestInterval) v[kRowInterval] = kShortestInterval;
 
   p_ResetDraw();
-  p_DoSnow(driftX, driftY);
+  p_DoSnow(drift.x, drift.y);
   v[kPaddleY] = bb_Zandrolux_jscrh - 16;
   m_CamX = m_CamY = m_CamTargetX = m_CamTargetY = 0;
 

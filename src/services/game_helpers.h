@@ -1,0 +1,29 @@
+// Small helpers several mini-games share: the layout of the grid store, degree conversion and
+// the gliding camera. Header-only, so a game includes it beside app/app.h and pays no call.
+#pragma once
+
+#include "app/app.h"
+
+namespace games {
+
+constexpr float kDegPerRad = 57.29577951308232f;
+
+// A game's grid in m_Store: a row every 500 floats, a 10-float record per cell along the row.
+constexpr int GridCell(int col, int row) {
+  return 500 * row + 10 * col;
+}
+
+struct CameraStep {
+  float x, y;
+};
+
+// The camera glides an eighth of the remaining way to its target every update. Returns the step
+// it took, which scenery such as snow follows.
+inline CameraStep EaseCamera(c_MyApp& app) {
+  const CameraStep step{(app.m_CamX - app.m_CamTargetX) / 8, (app.m_CamY - app.m_CamTargetY) / 8};
+  app.m_CamX -= step.x;
+  app.m_CamY -= step.y;
+  return step;
+}
+
+}  // namespace games
