@@ -252,18 +252,23 @@ bool strictlyInside(float px, float py, float left, float top, float right, floa
   return px > left && px < right && py > top && py < bottom;
 }
 
+// Whether touch i is down on one frame of the image in `slot` drawn at (x, y) at the current size.
+bool touchOnImage(const c_MyApp& app, int i, int slot, float x, float y) {
+  if (app.m_TouchDown[i] == 0) return false;
+  const float hw = app.m_SizeX * app.m_ImgScale * static_cast<float>(app.m_ImgInfo[3 * slot]) / 2;
+  const float hh = app.m_SizeY * app.m_ImgScale * static_cast<float>(app.m_ImgInfo[3 * slot + 1]) / 2;
+  return strictlyInside(static_cast<float>(app.m_TouchX[i]), static_cast<float>(app.m_TouchY[i]), x - hw, y - hh,
+                        x + hw, y + hh);
+}
+
 }  // namespace
 
 int c_MyApp::p_Button(int slot, float x, float y, float frame) {
   p_DrawImg(slot, x, y, frame);
   m_ButtonHit = 0;
   if (slot >= 0 && slot < m_Images.size()) {
-    const float hw = m_SizeX * m_ImgScale * static_cast<float>(m_ImgInfo[3 * slot]) / 2;
-    const float hh = m_SizeY * m_ImgScale * static_cast<float>(m_ImgInfo[3 * slot + 1]) / 2;
     for (int i = 0; i < kTouchCount; i++) {
-      if (m_TouchDown[i] != 0 &&
-          strictlyInside(static_cast<float>(m_TouchX[i]), static_cast<float>(m_TouchY[i]), x - hw, y - hh, x + hw,
-                         y + hh)) {
+      if (touchOnImage(*this, i, slot, x, y)) {
         m_ButtonHit = 1;
         break;
       }
@@ -274,13 +279,8 @@ int c_MyApp::p_Button(int slot, float x, float y, float frame) {
 
 int c_MyApp::p_Button0(int slot, float x, float y, float frame) {
   p_DrawImg(slot, x, y, frame);
-  if (slot < 0 || slot >= m_Images.size() || m_TouchDown[0] == 0) return 0;
-  const float hw = m_SizeX * m_ImgScale * static_cast<float>(m_ImgInfo[3 * slot]) / 2;
-  const float hh = m_SizeY * m_ImgScale * static_cast<float>(m_ImgInfo[3 * slot + 1]) / 2;
-  return strictlyInside(static_cast<float>(m_TouchX[0]), static_cast<float>(m_TouchY[0]), x - hw, y - hh, x + hw,
-                        y + hh)
-             ? 1
-             : 0;
+  if (slot < 0 || slot >= m_Images.size()) return 0;
+  return touchOnImage(*this, 0, slot, x, y) ? 1 : 0;
 }
 
 int c_MyApp::p_MouseIn(float x, float y, float w, float h) {
