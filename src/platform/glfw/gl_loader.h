@@ -18,11 +18,8 @@
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                        \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                        \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                            \
-  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                      \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                        \
   X(PFNGLGETINTEGERVPROC, GetIntegerv)                            \
-  X(PFNGLGETERRORPROC, GetError)                                  \
-  X(PFNGLFINISHPROC, Finish)                                      \
   X(PFNGLCREATESHADERPROC, CreateShader)                          \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                          \
   X(PFNGLCOMPILESHADERPROC, CompileShader)                        \
@@ -31,10 +28,8 @@
   X(PFNGLDELETESHADERPROC, DeleteShader)                          \
   X(PFNGLCREATEPROGRAMPROC, CreateProgram)                        \
   X(PFNGLATTACHSHADERPROC, AttachShader)                          \
-  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)              \
   X(PFNGLLINKPROGRAMPROC, LinkProgram)                            \
   X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                          \
-  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                \
   X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                        \
   X(PFNGLUSEPROGRAMPROC, UseProgram)                              \
   X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)              \
