@@ -100,10 +100,9 @@ int c_MyApp::p_LoadGame_Wall() {
   return 0;
 }
 
+// A new row pushes the whole wall down; the bottom row drops off.
 int c_MyApp::p_More_Wall() {
-  for (int from = kLastRow - 1; from >= 0; from--) MoveRowDown(*this, from);
-  NewTopRow(*this);
-  return 0;
+  return p_Fall_Wall(kLastRow);
 }
 
 int c_MyApp::p_Fall_Wall(int n) {
