@@ -318,19 +318,14 @@ size_t UploadBand(Image& img) {
   return static_cast<size_t>(rows) * rowBytes;
 }
 
-int CachedMaxTextureSize() {
+// Asked of the driver once; a sheet wider or taller than this can never be a texture.
+int MaxTextureSize() {
   static int size = 0;
-  if (size == 0) size = MaxTextureSize();
+  if (size == 0) gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
   return size;
 }
 
 }  // namespace
-
-int MaxTextureSize() {
-  int size = 0;
-  gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-  return size;
-}
 
 void PumpImageLoads() {
   using Clock = std::chrono::steady_clock;
@@ -392,10 +387,8 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   const std::string file = DataPath() + path;
   int w = 0, h = 0, comp = 0;
   if (!stbi_info(file.c_str(), &w, &h, &comp)) return 0;
-  if (!SheetHolds(w, h, frameW, frameH, frameCount) || w > CachedMaxTextureSize() ||
-      h > CachedMaxTextureSize()) {
-    return 0;
-  }
+  const int maxSide = MaxTextureSize();
+  if (!SheetHolds(w, h, frameW, frameH, frameCount) || w > maxSide || h > maxSide) return 0;
   Image img;
   img.stage = Stage::kDecoding;
   img.ticket = g_nextTicket++;

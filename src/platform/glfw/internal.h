@@ -25,7 +25,6 @@ bool DrawingVisible();  // false while the current alpha makes everything invisi
 
 // images.cpp
 void DiscardAllImages();
-int MaxTextureSize();
 void PumpImageLoads();   // uploads decoded images within a small budget (GL context current)
 void StopImageLoader();  // stops and joins the decoding thread
 
