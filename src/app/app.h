@@ -255,6 +255,7 @@ class c_MyApp : public c_App {
   int p_DoGrass(float dx, float dy);
   int p_DoVortex(float dx, float dy);
   bool p_LinesCollide(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+  void wrapSpeck(int record);  // m_Stars element index; shared by the specks and the menu's snow
 
   // ------------------------------------------------------------------------------------------
   // [SECTION] Mini-games (games/*.cpp): each game declares its own operations here

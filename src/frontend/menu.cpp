@@ -298,34 +298,17 @@ int c_MyApp::p_MenuKeys(int limit, bool boxOpen) {
 // 0.15 units down per update, and turn slowly. A flake that leaves the screen comes back at the
 // opposite edge as a new flake.
 int c_MyApp::p_DoSnow(float dx, float dy) {
-  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
-  const float margin = bb_Zandrolux_overscan + 16;
-  const float spanX = W + 2 * bb_Zandrolux_overscan + 32;
-  const float spanY = H + 2 * bb_Zandrolux_overscan + 32;
   p_ResetDraw();
   for (int i = 0; i <= m_StarLast; i++) {
     const int r = i * 10;
-    float& frame = m_Stars[r];
+    const float& frame = m_Stars[r];
     float& x = m_Stars[r + 1];
     float& y = m_Stars[r + 2];
-    float& depth = m_Stars[r + 3];
+    const float& depth = m_Stars[r + 3];
     float& angle = m_Stars[r + 5];
     x += dx * depth + (Rnd() * 0.6f - 0.3f);
     y += dy * depth + (Rnd() * 0.9f - 0.3f);
-    auto renew = [&]() {
-      depth = Rnd() * 0.6f + 0.2f;
-      frame = std::floor(Rnd() * 255.99f);
-    };
-    if (x < -margin || x > W + margin) {
-      x += x < -margin ? spanX : -spanX;
-      y = Rnd() * (H + 16) - 8;
-      renew();
-    }
-    if (y < -margin || y > H + margin) {
-      y += y < -margin ? spanY : -spanY;
-      x = Rnd() * (W + 16) - 8;
-      renew();
-    }
+    wrapSpeck(r);
     angle += m_Stars[r + 6];
     p_SetRot(-angle);
     p_Alpha(depth);

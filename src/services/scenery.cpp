@@ -1,7 +1,8 @@
 // The field of drifting specks behind several games, used three ways: parallax stars, ground
 // specks that scroll rigidly with the camera, and a vortex that swirls them into the middle of
 // the screen. Also the segment intersection test the games use for their hit checks.
-// Specks are drawn in screen units, unrotated (the menu's snow turns the same records itself).
+// Specks are drawn in screen units, unrotated (the menu's snow moves and turns the same records
+// itself and wraps them here).
 #include <cmath>
 
 #include "app/app.h"
@@ -33,20 +34,18 @@ int c_MyApp::p_ResetStars(int n) {
   return 0;
 }
 
-namespace {
-
 // A speck that leaves the band around the screen comes back on the far side as a new speck,
 // so the field never thins out or repeats visibly.
-void wrapSpeck(c_MyApp& app, int s) {
+void c_MyApp::wrapSpeck(int s) {
   const float w = bb_Zandrolux_jscrw, h = bb_Zandrolux_jscrh, ov = bb_Zandrolux_overscan;
   const float margin = ov + 16;
   const float spanW = w + 2 * ov + 32, spanH = h + 2 * ov + 32;
   auto renew = [&] {
-    app.m_Stars[s + kDepth] = Rnd(0.2f, 0.8f);
-    app.m_Stars[s + kFrame] = std::floor(Rnd() * 255.99f);
+    m_Stars[s + kDepth] = Rnd(0.2f, 0.8f);
+    m_Stars[s + kFrame] = std::floor(Rnd() * 255.99f);
   };
-  float& x = app.m_Stars[s + kX];
-  float& y = app.m_Stars[s + kY];
+  float& x = m_Stars[s + kX];
+  float& y = m_Stars[s + kY];
   if (x < -margin) {
     x += spanW;
     y = Rnd(-8, h + 8);
@@ -69,8 +68,6 @@ void wrapSpeck(c_MyApp& app, int s) {
   }
 }
 
-}  // namespace
-
 // Far stars (low depth) drift slower and shine dimmer than near ones.
 int c_MyApp::p_DoStars(float dx, float dy) {
   p_ResetDraw();
@@ -79,7 +76,7 @@ int c_MyApp::p_DoStars(float dx, float dy) {
     const float depth = m_Stars[s + kDepth];
     m_Stars[s + kX] += dx * depth;
     m_Stars[s + kY] += dy * depth;
-    wrapSpeck(*this, s);
+    wrapSpeck(s);
     m_Stars[s + kAngle] += m_Stars[s + kSpin];
     p_Alpha(m_Stars[s + kDepth]);
     p_DrawImg(kPartsSheet, m_Stars[s + kX], m_Stars[s + kY], m_Stars[s + kFrame]);
@@ -96,7 +93,7 @@ int c_MyApp::p_DoGrass(float dx, float dy) {
     const int s = 10 * i;
     m_Stars[s + kX] += dx;
     m_Stars[s + kY] += dy;
-    wrapSpeck(*this, s);
+    wrapSpeck(s);
     m_Stars[s + kAngle] += m_Stars[s + kSpin];
     p_DrawImg(kPartsSheet, m_Stars[s + kX], m_Stars[s + kY], m_Stars[s + kFrame]);
   }
