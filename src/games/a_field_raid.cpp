@@ -95,8 +95,6 @@ int c_MyApp::p_LoadGame_A() {
 }
 
 int c_MyApp::p_A_Make() {
-  m_GameVar[kPlayerX] = -100;
-  m_GameVar[kPlayerY] = -100;
   m_GameVar[kCarrying] = 0;
   for (int y = 0; y < kRows; y++)
     for (int x = 0; x < kCols; x++) m_Store.fill(GridCell(x, y), GridCell(x, y) + 9, 0.0f);
