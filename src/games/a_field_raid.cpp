@@ -161,6 +161,23 @@ int c_MyApp::p_A_Make() {
 
 namespace {
 
+// Shots leave from chest height and fly straight along the shooter's facing for a second.
+void LaunchShot(c_MyApp& app, const Layout& l, int r, float owner, float x, float y, float dir) {
+  auto& o = app.m_Obj;
+  o[r + kOwner] = owner;
+  o[r + kShotX] = x;
+  o[r + kShotY] = y - 0.15f * l.t;
+  o[r + kSpeedX] = dir * 3;
+  o[r + kSpeedY] = 0;
+  o[r + kLife] = 60;
+}
+
+// A shot hits whoever stands in a narrow upright box around it.
+bool ShotHits(const c_MyApp& app, const Layout& l, int q, float x, float y) {
+  const auto& o = app.m_Obj;
+  return std::fabs(x - o[q + kShotX]) < 0.3f * l.t && std::fabs(y - o[q + kShotY]) < 0.5f * l.t;
+}
+
 void DrawMirrored(c_MyApp& app, float x, float y, int gfx, float scale, bool mirrored) {
   app.p_SetSize(mirrored ? -scale : scale, scale);
   app.p_DrawGfx(x, y, gfx);
@@ -262,13 +279,7 @@ void PlayerControl(c_MyApp& app, const Layout& l) {
   v[kRecoil] = 12;
   const int r = app.p_FreeObjB(kLastShot);
   if (r < 0) return;
-  auto& o = app.m_Obj;
-  o[r + kOwner] = kPlayerShot;
-  o[r + kShotX] = v[kPlayerX];
-  o[r + kShotY] = v[kPlayerY] - 0.15f * l.t;
-  o[r + kSpeedX] = v[kFacing] * 3;
-  o[r + kSpeedY] = 0;
-  o[r + kLife] = 60;
+  LaunchShot(app, l, r, kPlayerShot, v[kPlayerX], v[kPlayerY], v[kFacing]);
   app.p_PlaySFX(sPlayerFires, Rnd(0.85f, 1.15f));
 }
 
@@ -277,10 +288,7 @@ void EnemyShotsHitPlayer(c_MyApp& app, const Layout& l) {
   auto& o = app.m_Obj;
   for (int s = kFirstShot; s <= kLastShot; s++) {
     const int r = 10 * s;
-    if (o[r + kOwner] != kEnemyShot) continue;
-    if (std::fabs(v[kPlayerX] - o[r + kShotX]) >= 0.3f * l.t ||
-        std::fabs(v[kPlayerY] - o[r + kShotY]) >= 0.5f * l.t)
-      continue;
+    if (o[r + kOwner] != kEnemyShot || !ShotHits(app, l, r, v[kPlayerX], v[kPlayerY])) continue;
     v[kLives] -= 1;
     app.p_PlaySFX(sHurt, 1, 1);
     for (int i = 0; i < 32; i++)
@@ -315,13 +323,7 @@ void EnemyThinks(c_MyApp& app, const Layout& l, int r, int& freeShot) {
     o[r + kPause] = 12;
     o[r + kTimer] = app.p_Rand(60, 120);
     app.p_PlaySFX(sEnemyFires, Rnd(0.7f, 1.3f));
-    const int s = freeShot;
-    o[s + kOwner] = kEnemyShot;
-    o[s + kShotX] = o[r + kX];
-    o[s + kShotY] = o[r + kY] - 0.15f * l.t;
-    o[s + kSpeedX] = o[r + kDir] * 3;
-    o[s + kSpeedY] = 0;
-    o[s + kLife] = 60;
+    LaunchShot(app, l, freeShot, kEnemyShot, o[r + kX], o[r + kY], o[r + kDir]);
     freeShot = -1;
   }
   if (Rnd(0, 120) < 1) o[r + kTargetX] = v[kPlayerX] + app.p_Rand(-128, 128);
@@ -334,10 +336,7 @@ void EnemyShotDown(c_MyApp& app, const Layout& l, int r) {
   auto& o = app.m_Obj;
   for (int s = kFirstShot; s <= kLastShot; s++) {
     const int q = 10 * s;
-    if (o[q + kOwner] != kPlayerShot) continue;
-    if (std::fabs(o[r + kX] - o[q + kShotX]) >= 0.3f * l.t ||
-        std::fabs(o[r + kY] - o[q + kShotY]) >= 0.5f * l.t)
-      continue;
+    if (o[q + kOwner] != kPlayerShot || !ShotHits(app, l, q, o[r + kX], o[r + kY])) continue;
     o[r + kState] = kDying;
     app.p_Gimme(5, o[r + kX], o[r + kY]);
     o[q + kOwner] = 0;
