@@ -25,7 +25,9 @@ void runGame(benchmark::State& state, int game) {
       app->m_Game = game;
       app->m_Mode = 11;
     }
-    headless::SetKey(n % 120 < 60 ? 37 : 39, true);
+    // Left for a second, then right: the other arrow is let go, not held along with it.
+    headless::SetKey(37, n % 120 < 60);
+    headless::SetKey(39, n % 120 >= 60);
     headless::SetKey(32, n % 20 == 0);
     headless::AdvanceMillisecs(16);
     headless::Update(*app);
