@@ -122,7 +122,7 @@ int c_MyApp::p_OnUpdate() {
   const int now = Millisecs();
   if (now - m_LastUpdateMs >= 1) m_Ups = 1000 / (now - m_LastUpdateMs);
   m_UpsSmooth = (m_Ups + 9 * m_UpsSmooth) / 10;
-  m_LastUpdateMs = Millisecs();
+  m_LastUpdateMs = now;
 
   // Pointer, mapped back into the virtual screen with the scales of the latest render.
   const float voff = bb_Zandrolux_overscan * DeviceHeight() / (DeviceWidth() > 0 ? DeviceWidth() : 1);

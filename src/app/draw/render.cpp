@@ -7,7 +7,7 @@ int c_MyApp::p_OnRender() {
   const int now = Millisecs();
   if (now - m_LastRenderMs >= 1) m_Fps = 1000 / (now - m_LastRenderMs);
   m_FpsSmooth = (m_Fps + 9 * m_FpsSmooth) / 10;
-  m_LastRenderMs = Millisecs();
+  m_LastRenderMs = now;
 
   const int w = DeviceWidth();
   const int h = DeviceHeight();
