@@ -27,10 +27,6 @@ constexpr InkFactor kInk[] = {
     {1, 1, 1},           // 9 white
 };
 
-}  // namespace
-
-namespace zx_draw {
-
 // Writes one entry with the current draw state; returns false when the list is full.
 bool record(c_MyApp& app, float code, float a, float b, float c, float d, float frame, bool image) {
   if (app.m_DrawCount > kLastStart) return false;
@@ -52,7 +48,7 @@ bool record(c_MyApp& app, float code, float a, float b, float c, float d, float 
   return true;
 }
 
-}  // namespace zx_draw
+}  // namespace
 
 int c_MyApp::p_ResetDraw() {
   m_SizeX = m_SizeY = 1;
@@ -108,26 +104,26 @@ int c_MyApp::p_Ink(int code, float brightness) {
 }
 
 int c_MyApp::p_DrawImg(int slot, float x, float y, float frame) {
-  zx_draw::record(*this, static_cast<float>(slot), x, y, 0, 0, frame, true);
+  record(*this, static_cast<float>(slot), x, y, 0, 0, frame, true);
   return 0;
 }
 
 int c_MyApp::p_DrawGfx(float x, float y, int n) {
-  zx_draw::record(*this, static_cast<float>(n / 64), x, y, 0, 0, static_cast<float>(n % 64), true);
+  record(*this, static_cast<float>(n / 64), x, y, 0, 0, static_cast<float>(n % 64), true);
   return 0;
 }
 
 int c_MyApp::p_Rect(float x, float y, float w, float h) {
-  zx_draw::record(*this, kCodeRect, x, y, w, h, 0, false);
+  record(*this, kCodeRect, x, y, w, h, 0, false);
   return 0;
 }
 
 int c_MyApp::p_Oval(float x, float y, float rx, float ry) {
-  zx_draw::record(*this, kCodeOval, x, y, rx, ry, 0, false);
+  record(*this, kCodeOval, x, y, rx, ry, 0, false);
   return 0;
 }
 
 int c_MyApp::p_Line(float x1, float y1, float x2, float y2) {
-  zx_draw::record(*this, kCodeLine, x1, y1, x2, y2, 0, false);
+  record(*this, kCodeLine, x1, y1, x2, y2, 0, false);
   return 0;
 }
