@@ -1,7 +1,8 @@
 // Game A, field raid, played on the headless backend: the field it builds, carrying flags home,
 // the quiet start, shooting and being shot, and the end of the game.
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <utility>
 
 #include "app_fixture.h"
 
