@@ -19,6 +19,8 @@ extern int bb_Zandrolux_iCadeControls;
 extern const char* const bb_Zandrolux_CreditText[57];  // frontend/options_credits.cpp
 
 constexpr float kUnset = -3717.0f;  // "not set", and the rectangle code of the draw list
+// Draw list entry codes; an image entry holds its sheet slot (0 or more) instead.
+constexpr float kDrawRect = kUnset, kDrawOval = -3716.0f, kDrawLine = -3715.0f;
 
 class c_MyApp : public c_App {
  public:

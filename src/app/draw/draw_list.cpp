@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kEntry = 15;
 constexpr int kLastStart = 37484;  // a record is taken only while m_DrawCount <= this
-constexpr float kCodeRect = -3717, kCodeOval = -3716, kCodeLine = -3715;
 
 struct InkFactor {
   float r, g, b;
@@ -114,16 +113,16 @@ int c_MyApp::p_DrawGfx(float x, float y, int n) {
 }
 
 int c_MyApp::p_Rect(float x, float y, float w, float h) {
-  record(*this, kCodeRect, x, y, w, h, 0, false);
+  record(*this, kDrawRect, x, y, w, h, 0, false);
   return 0;
 }
 
 int c_MyApp::p_Oval(float x, float y, float rx, float ry) {
-  record(*this, kCodeOval, x, y, rx, ry, 0, false);
+  record(*this, kDrawOval, x, y, rx, ry, 0, false);
   return 0;
 }
 
 int c_MyApp::p_Line(float x1, float y1, float x2, float y2) {
-  record(*this, kCodeLine, x1, y1, x2, y2, 0, false);
+  record(*this, kDrawLine, x1, y1, x2, y2, 0, false);
   return 0;
 }

@@ -52,12 +52,12 @@ int c_MyApp::p_OnRender() {
     SetBlend(m_DrawList[p + 13] == 3 ? 1 : 0);
     const float x = m_DrawList[p + 1], y = m_DrawList[p + 2];
     const float a = m_DrawList[p + 4], b = m_DrawList[p + 5];
-    if (code == -3717) {
+    if (code == kDrawRect) {
       DrawRect(ov + s * x, voff + s * y, s * a, s * b);
-    } else if (code == -3716) {
+    } else if (code == kDrawOval) {
       const float cx = ov + s * x, cy = voff + s * y, rx = s * a, ry = s * b;
       DrawOval(cx - rx, cy - ry, 2 * rx, 2 * ry);
-    } else if (code == -3715) {
+    } else if (code == kDrawLine) {
       DrawLine(ov + s * x, voff + s * y, ov + s * a, voff + s * b);
     } else if (code > -1) {
       const int slot = static_cast<int>(code);
