@@ -59,6 +59,14 @@ void pauseIfPlaying(c_MyApp& app) {
   }
 }
 
+// A change of focus lets go of the on-screen and iCade buttons and stops typing, so nothing
+// stays pressed while the player is away.
+void releaseHeldControls(c_MyApp& app) {
+  DisableKeyboard();
+  bb_Zandrolux_iCadeControls = 0;
+  app.m_VirtualKeys.fill(0, kVirtualPadLast, 0);
+}
+
 }  // namespace
 
 c_MyApp::c_MyApp() = default;
@@ -262,9 +270,7 @@ int c_MyApp::p_OnUpdate() {
 }
 
 int c_MyApp::p_OnSuspend() {
-  DisableKeyboard();
-  bb_Zandrolux_iCadeControls = 0;
-  m_VirtualKeys.fill(0, kVirtualPadLast, 0);
+  releaseHeldControls(*this);
   pauseIfPlaying(*this);
   SetUpdateRate(5);
   p_Save();
@@ -274,9 +280,7 @@ int c_MyApp::p_OnSuspend() {
 int c_MyApp::p_OnResume() {
   pauseIfPlaying(*this);
   SetUpdateRate(60);
-  DisableKeyboard();
-  bb_Zandrolux_iCadeControls = 0;
-  m_VirtualKeys.fill(0, kVirtualPadLast, 0);
+  releaseHeldControls(*this);
   return 0;
 }
 
