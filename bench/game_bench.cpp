@@ -40,7 +40,30 @@ void runGame(benchmark::State& state, int game) {
 
 BENCHMARK_CAPTURE(runGame, A_FieldRaid, 1);
 BENCHMARK_CAPTURE(runGame, B_SwingingPlatforms, 2);
+BENCHMARK_CAPTURE(runGame, C_RollingPath, 3);
+BENCHMARK_CAPTURE(runGame, D_StealthSabotage, 4);
+BENCHMARK_CAPTURE(runGame, E_PlatformErrands, 5);
+BENCHMARK_CAPTURE(runGame, F_DodgingSwimmer, 6);
+BENCHMARK_CAPTURE(runGame, G_Golf, 7);
+BENCHMARK_CAPTURE(runGame, H_SheepPen, 8);
+BENCHMARK_CAPTURE(runGame, I_ChainExplosions, 9);
+BENCHMARK_CAPTURE(runGame, J_RobotWrestling, 10);
+BENCHMARK_CAPTURE(runGame, K_TetheredHook, 11);
+BENCHMARK_CAPTURE(runGame, L_DelayedSteering, 12);
+BENCHMARK_CAPTURE(runGame, M_DungeonCrawl, 13);
+BENCHMARK_CAPTURE(runGame, N_TunnelFlight, 14);
+BENCHMARK_CAPTURE(runGame, O_RoomShooter, 15);
+BENCHMARK_CAPTURE(runGame, P_CrumblingTiles, 16);
+BENCHMARK_CAPTURE(runGame, Q_FloorMelting, 17);
+BENCHMARK_CAPTURE(runGame, R_BallSmashing, 18);
+BENCHMARK_CAPTURE(runGame, S_CaveShooter, 19);
+BENCHMARK_CAPTURE(runGame, T_CaveFlyer, 20);
+BENCHMARK_CAPTURE(runGame, U_PlanetShield, 21);
+BENCHMARK_CAPTURE(runGame, V_SwirlShooter, 22);
 BENCHMARK_CAPTURE(runGame, W_BrickBreaker, 23);
+BENCHMARK_CAPTURE(runGame, X_MissileDefence, 24);
+BENCHMARK_CAPTURE(runGame, Y_MatchThree, 25);
+BENCHMARK_CAPTURE(runGame, Z_ParcelSorting, 26);
 BENCHMARK_CAPTURE(runGame, Fallback, 99);
 
 

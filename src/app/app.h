@@ -276,6 +276,108 @@ class c_MyApp : public c_App {
   int p_Bobby_Camera();
   int p_Bobby_Player();
   int p_Bobby_Fly();
+  // The turning rule of games H, K, N and O (games/turning.cpp): the signed shortest turn from a
+  // to b on the circular range lo..hi, truncated toward zero.
+  static int m_WhichWayDoIGo(float a, float b, float lo, float hi);
+  // game C (games/c_rolling_path.cpp)
+  int p_LoadGame_Q();
+  int p_Game_Q();
+  int p_Q_Builder();             // builds the next path
+  // game D (games/d_stealth_sabotage.cpp)
+  int p_LoadGame_DarkNinja();
+  int p_Game_DarkNinja();
+  int p_Dark_More();             // starts a new level
+  int p_Dark_Radar(float x, float y, float angle);  // draws a beam; 1 when it sees the player
+  // game E (games/e_platform_errands.cpp)
+  int p_LoadGame_Egg();
+  int p_Game_Egg();
+  int p_Egg_Prepare();           // seeds from the clock and builds the level
+  int p_DrawEgg(float x, float y, int index, float phase, float tilt, int mark);
+  // game F (games/f_dodging_swimmer.cpp)
+  int p_LoadGame_Frantic();
+  int p_Game_Frantic();
+  int p_Frantic_Throw();         // launches one wave
+  // game G (games/g_golf.cpp)
+  int p_LoadGame_Golf();
+  int p_Game_Golf();
+  int p_Golf_MakeCourse();       // builds the next hole
+  // game H (games/h_sheep_pen.cpp)
+  int p_LoadGame_Wrangler();
+  int p_Game_Wrangler();
+  int p_Wrangler_Spread();       // scatters the sheep, resets the player and the clock
+  // game I (games/i_chain_explosions.cpp)
+  int p_LoadGame_I();
+  int p_Game_I();
+  int p_I_Prepare();             // starts a stage
+  int p_iBurst(float x, float y, int count, int pattern);  // releases count + 1 shards
+  // game J (games/j_robot_wrestling.cpp)
+  int p_LoadGame_Judo();
+  int p_Game_Judo();
+  int p_Judo_Add();              // places one new robot
+  float p_Judo_Wrap(float x);     // screen x of world x
+  // game K (games/k_tethered_hook.cpp)
+  int p_LoadGame_Kernal();
+  int p_Game_Kernal();
+  // game L (games/l_delayed_steering.cpp)
+  int p_LoadGame_Lag();
+  int p_Game_Lag();
+  int p_Lag_Plus(int k);          // fills hazard record k with the next hazard
+  // game M (games/m_dungeon_crawl.cpp)
+  int p_LoadGame_Treasure();
+  int p_Game_Treasure();
+  int p_Treasure_Spawn();        // builds the next level
+  int p_Treasure_Walk(int x, int y, int keyed);  // 1 when cell (x, y) is walkable
+  // game N (games/n_tunnel_flight.cpp)
+  int p_LoadGame_Nuke();
+  int p_Game_Nuke();
+  int p_Nuke_Build();            // digs the next tunnel and places the bird
+  // game O (games/o_room_shooter.cpp)
+  int p_LoadGame_Otakupunk();
+  int p_Game_Otakupunk();
+  int p_Otaku_Fill(int room);     // gives a room its crawlers
+  int p_Otaku_Room(float x);      // the room a world x lies in
+  // game P (games/p_crumbling_tiles.cpp)
+  int p_LoadGame_Path();
+  int p_Game_Path();
+  int p_Path_Make();             // grows the next path from the creature's cell
+  // game Q (games/q_floor_melting.cpp)
+  int p_LoadGame_Alarming();
+  int p_Game_Alarming();
+  int p_Alarming_Level();        // builds the next level
+  // game R (games/r_ball_smashing.cpp)
+  int p_LoadGame_Rolly();
+  int p_Game_Rolly();
+  int p_Rolly_Balls();           // lays out the next rack
+  int p_SmashBalls(float radius, int a, int b);  // collision of two ball records
+  // game S (games/s_cave_shooter.cpp)
+  int p_LoadGame_Space();
+  int p_Game_Space();
+  int p_Space_NextRow();         // scrolls the cave by one column
+  int p_Space_At(float x, float y);  // kind of the block under a world point
+  // game T (games/t_cave_flyer.cpp)
+  int p_LoadGame_Thrusty();
+  int p_Game_Thrusty();
+  int p_Thrusty_Build();         // digs the next cave, resets the ship
+  // game U (games/u_planet_shield.cpp)
+  int p_LoadGame_U2();
+  int p_Game_U2();
+  // game V (games/v_swirl_shooter.cpp)
+  int p_LoadGame_V();
+  int p_Game_V();
+  int p_Vortex_Throw();          // adds one enemy
+  // game X (games/x_missile_defence.cpp)
+  int p_LoadGame_Xplode();
+  int p_Game_Xplode();
+  int p_Xplode_Start();          // starts the next wave
+  // game Y (games/y_match_three.cpp)
+  int p_LoadGame_Y();
+  int p_Game_Y();
+  int p_Y_NewBatch();            // fills a fresh board and drops it in
+  int p_Y_Check_B();             // one attempt at clearing lines from a fresh board
+  int p_Y_All();                 // settle test and one gravity step
+  // game Z (games/z_parcel_sorting.cpp)
+  int p_LoadGame_Zany();
+  int p_Game_Zany();
   // game W (games/w_brick_breaker.cpp)
   int p_LoadGame_Wall();
   int p_Game_Wall();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app_fixture.h"
+#include "games/soak.h"
 
 namespace {
 
@@ -458,3 +459,5 @@ TEST_F(FieldRaid, ThePlayerIsDrawnOnceWhereverHeStands) {
 }
 
 }  // namespace
+
+ZX_SOAK_PLAN({"A_FieldRaid", 1});

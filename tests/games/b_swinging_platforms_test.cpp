@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app_fixture.h"
+#include "games/soak.h"
 
 namespace {
 
@@ -483,3 +484,5 @@ TEST_F(SwingingPlatforms, NoPuffIsLeftWhenAllTheirRecordsAreTaken) {
 }
 
 }  // namespace
+
+ZX_SOAK_PLAN({"B_SwingingPlatforms", 2});

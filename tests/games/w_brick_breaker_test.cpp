@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app_fixture.h"
+#include "games/soak.h"
 
 namespace {
 
@@ -456,3 +457,5 @@ TEST_F(WallTest, ThinWallIsToppedUpEarly) {
 }
 
 }  // namespace
+
+ZX_SOAK_PLAN({"W_BrickBreaker", 23});

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libzandrolux_headless.a"
+)

@@ -1,0 +1,2 @@
+# Empty dependencies file for zx_sfxgen.
+# This may be replaced when dependencies are built.

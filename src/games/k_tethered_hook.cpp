@@ -1,0 +1,5 @@
+// Game K, tethered hook: not built yet. Until it is, the letter starts an empty field that never ends.
+#include "app/app.h"
+
+int c_MyApp::p_LoadGame_Kernal() { return p_FreshGame(); }
+int c_MyApp::p_Game_Kernal() { return p_Game(); }

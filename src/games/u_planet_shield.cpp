@@ -1,0 +1,5 @@
+// Game U, planet shield: not built yet. Until it is, the letter starts an empty field that never ends.
+#include "app/app.h"
+
+int c_MyApp::p_LoadGame_U2() { return p_FreshGame(); }
+int c_MyApp::p_Game_U2() { return p_Game(); }

@@ -1,0 +1,44 @@
+// How a game joins the soak run: its test file registers one plan with ZX_SOAK_PLAN, naming the
+// game and, optionally, a steering helper that presses keys toward the objective part of the time
+// and a mid-game jump that puts a fresh start into a later phase. The soak itself (soak_test.cpp)
+// keeps the input random the rest of the time, so it still finds faults nobody thought of.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/headless/headless.h"
+
+struct SoakPlan {
+  const char* name;  // e.g. "A_FieldRaid"
+  int game;          // 1..26
+  // Called before an update while the run is in a steered stretch: press or release keys (with
+  // headless::SetKey / SetJoy / SetMouse) toward what the game wants. May be null.
+  void (*steer)(c_MyApp& app, uint32_t& rng) = nullptr;
+  // Called right after every start with the start's number (0, 1, 2...): may set named game
+  // variables as a played game would, to begin in a late phase. May be null.
+  void (*jump)(c_MyApp& app, uint32_t& rng, int start) = nullptr;
+};
+
+// The soak's own small generator: the same run on every machine.
+inline uint32_t SoakNext(uint32_t& s) {
+  s = s * 1103515245u + 12345u;
+  return s >> 8;
+}
+
+inline std::vector<SoakPlan>& SoakPlans() {
+  static std::vector<SoakPlan> plans;
+  return plans;
+}
+
+inline int RegisterSoakPlan(const SoakPlan& plan) {
+  SoakPlans().push_back(plan);
+  return 0;
+}
+
+#define ZX_SOAK_CAT2(a, b) a##b
+#define ZX_SOAK_CAT(a, b) ZX_SOAK_CAT2(a, b)
+// ZX_SOAK_PLAN({"C_RollingPath", 3, SteerC, JumpC});
+#define ZX_SOAK_PLAN(...) \
+  [[maybe_unused]] static const int ZX_SOAK_CAT(zxSoakPlan_, __LINE__) = RegisterSoakPlan(SoakPlan __VA_ARGS__)
