@@ -460,4 +460,36 @@ TEST_F(FieldRaid, ThePlayerIsDrawnOnceWhereverHeStands) {
 
 }  // namespace
 
-ZX_SOAK_PLAN({"A_FieldRaid", 1});
+namespace {
+
+// Soak steering: walk to the first waiting flag, or home with one, firing now and then on the way.
+void SteerFieldRaid(c_MyApp& app, uint32_t& rng) {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh, t = std::min(W / 32, H / 26);
+  const float left = W / 2 - 16 * t, top = H - 23 * t;
+  // A waiting flag (marker 1), or with a flag in hand a free base cell (marker -1).
+  const float wanted = app.m_GameVar[kCarrying] == 0 ? 1 : -1;
+  float tx = -1, ty = -1;
+  for (int y = 0; y < 36 && tx < 0; y++)
+    for (int x = 0; x < 32 && tx < 0; x++)
+      if (app.m_Store[500 * y + 10 * x + kMarker] == wanted) {
+        tx = left + t * x + (y % 2 == 0 ? t : 0);
+        ty = top + 0.6f * t * y;
+      }
+  const float px = app.m_GameVar[kPlayerX], py = app.m_GameVar[kPlayerY];
+  const float slack = 0.2f * t;
+  headless::SetKey(kLeft, tx >= 0 && px > tx + slack);
+  headless::SetKey(kRight, tx >= 0 && px < tx - slack);
+  headless::SetKey(38, tx >= 0 && py > ty + slack);
+  headless::SetKey(40, tx >= 0 && py < ty - slack);
+  headless::SetKey(kFire, SoakNext(rng) % 16 == 0);
+}
+
+// Some runs start with the soldiers already out, some with the last life.
+void JumpFieldRaid(c_MyApp& app, uint32_t&, int start) {
+  if (start % 3 == 1) app.m_GameVar[kDelivered] = 1;
+  if (start % 3 == 2) app.m_GameVar[kLives] = 0;
+}
+
+}  // namespace
+
+ZX_SOAK_PLAN({"A_FieldRaid", 1, SteerFieldRaid, JumpFieldRaid});

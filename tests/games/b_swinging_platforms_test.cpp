@@ -485,4 +485,18 @@ TEST_F(SwingingPlatforms, NoPuffIsLeftWhenAllTheirRecordsAreTaken) {
 
 }  // namespace
 
-ZX_SOAK_PLAN({"B_SwingingPlatforms", 2});
+namespace {
+
+// Soak steering: fire pressed a third of the time, so the rider mixes long leaps, hops and waits.
+void SteerPlatforms(c_MyApp&, uint32_t& rng) {
+  headless::SetKey(32, SoakNext(rng) % 3 == 0);
+}
+
+// Every other run starts on a longer chain, as if a goal had been reached.
+void JumpPlatforms(c_MyApp& app, uint32_t&, int start) {
+  if (start % 2 == 1) app.p_Bobby_Build();
+}
+
+}  // namespace
+
+ZX_SOAK_PLAN({"B_SwingingPlatforms", 2, SteerPlatforms, JumpPlatforms});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "app/app.h"
@@ -20,6 +21,9 @@ struct SoakPlan {
   // variables as a played game would, to begin in a late phase. May be null.
   void (*jump)(c_MyApp& app, uint32_t& rng, int start) = nullptr;
 };
+
+// Test names in gtest output show the plan's name.
+inline void PrintTo(const SoakPlan& plan, std::ostream* os) { *os << plan.name; }
 
 // The soak's own small generator: the same run on every machine.
 inline uint32_t SoakNext(uint32_t& s) {

@@ -12,8 +12,6 @@
 
 namespace {
 
-void PrintTo(const SoakPlan& p, std::ostream* os) { *os << p.name; }
-
 // Keys a player might press: arrows, Space, Enter, Z/X/C, Escape (the back action), pad 0's
 // face buttons and d-pad, and the left mouse button.
 const int kKeys[] = {37, 38, 39, 40, 32, 13, 'Z', 'X', 'C', 27, 256, 257, 258, 259, 264, 265, 266, 267, 1};
@@ -28,6 +26,7 @@ int SoakUpdates() {
 void ReleaseAll() {
   for (int key : kKeys) headless::SetKey(key, false);
   headless::SetJoy(0, 0, 0, 0);
+  headless::SetMouse(320, 240);
 }
 
 class Soak : public AppTest, public ::testing::WithParamInterface<SoakPlan> {};
@@ -50,8 +49,10 @@ TEST_P(Soak, ReachesGameOverAndNeverBreaks) {
       starts++;
       overSeen = false;
     }
-    // Stretches of 400 updates alternate: steered (when the game has a helper) and random.
-    const bool steered = plan.steer != nullptr && (update / 400) % 2 == 0;
+    // Every 1000 updates: 700 steered (when the game has a helper), then 300 of random input. A
+    // steered stretch begins with everything let go, so no random key or stick leaks into it.
+    const bool steered = plan.steer != nullptr && update % 1000 < 700;
+    if (steered && update % 1000 == 0) ReleaseAll();
     if (steered) {
       plan.steer(*app, s);
     } else if (update % 3 == 0) {

@@ -458,4 +458,30 @@ TEST_F(WallTest, ThinWallIsToppedUpEarly) {
 
 }  // namespace
 
-ZX_SOAK_PLAN({"W_BrickBreaker", 23});
+namespace {
+
+// Soak steering: keep the paddle near the lowest flying ball and launch now and then.
+void SteerBrickBreaker(c_MyApp& app, uint32_t& rng) {
+  float target = app.m_GameVar[kPaddleX], lowest = -1;
+  for (int r = 0; r <= 40; r++)
+    if (app.m_Obj[10 * r] == 1 && app.m_Obj[10 * r + 2] > lowest) {
+      lowest = app.m_Obj[10 * r + 2];
+      target = app.m_Obj[10 * r + 1];
+    }
+  // A little off now and then, so some balls are missed.
+  static float aimOff = 0;
+  if (SoakNext(rng) % 120 == 0) aimOff = static_cast<float>(SoakNext(rng) % 121) - 60;
+  const float x = app.m_GameVar[kPaddleX];
+  headless::SetKey(37, x > target + aimOff + 8);
+  headless::SetKey(39, x < target + aimOff - 8);
+  headless::SetKey(32, SoakNext(rng) % 6 == 0);
+}
+
+// Every other run has no spare ball left.
+void JumpBrickBreaker(c_MyApp& app, uint32_t&, int start) {
+  if (start % 2 == 1) app.m_GameVar[99] = 0;
+}
+
+}  // namespace
+
+ZX_SOAK_PLAN({"W_BrickBreaker", 23, SteerBrickBreaker, JumpBrickBreaker});

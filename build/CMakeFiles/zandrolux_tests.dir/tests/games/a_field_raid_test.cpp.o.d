@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/games/a_field_raid_test.cpp.o: \
- /work/main/tests/games/a_field_raid_test.cpp /usr/include/stdc-predef.h \
+ ../tests/games/a_field_raid_test.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/algorithm /usr/include/c++/12/bits/stl_algobase.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
@@ -103,7 +103,7 @@ CMakeFiles/zandrolux_tests.dir/tests/games/a_field_raid_test.cpp.o: \
  /usr/include/c++/12/tr1/poly_hermite.tcc \
  /usr/include/c++/12/tr1/poly_laguerre.tcc \
  /usr/include/c++/12/tr1/riemann_zeta.tcc /usr/include/c++/12/utility \
- /usr/include/c++/12/bits/stl_relops.h /work/main/tests/app_fixture.h \
+ /usr/include/c++/12/bits/stl_relops.h ../tests/app_fixture.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/c++/12/memory /usr/include/c++/12/bits/allocator.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++allocator.h \
@@ -321,6 +321,5 @@ CMakeFiles/zandrolux_tests.dir/tests/games/a_field_raid_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/src/app/app.h /work/main/src/app/fixed_array.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h
+ ../src/app/app.h ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h ../tests/games/soak.h

@@ -1,6 +1,6 @@
 CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.o: \
- /work/main/tests/games/w_brick_breaker_test.cpp \
- /usr/include/stdc-predef.h /usr/include/c++/12/cmath \
+ ../tests/games/w_brick_breaker_test.cpp /usr/include/stdc-predef.h \
+ /usr/include/c++/12/cmath \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
  /usr/include/features.h /usr/include/features-time64.h \
@@ -105,7 +105,7 @@ CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.o: \
  /usr/include/c++/12/bits/stl_multiset.h \
  /usr/include/c++/12/bits/range_access.h \
  /usr/include/c++/12/bits/erase_if.h /usr/include/c++/12/utility \
- /usr/include/c++/12/bits/stl_relops.h /work/main/tests/app_fixture.h \
+ /usr/include/c++/12/bits/stl_relops.h ../tests/app_fixture.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/c++/12/memory /usr/include/c++/12/bits/stl_uninitialized.h \
  /usr/include/c++/12/bits/stl_tempbuf.h \
@@ -319,7 +319,5 @@ CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/src/app/app.h /work/main/src/app/fixed_array.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h \
- /work/main/tests/games/soak.h
+ ../src/app/app.h ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h ../tests/games/soak.h
