@@ -20,6 +20,8 @@ set(OLD_GLOB
   "/work/main/content/sprites/a_field_raid.svg"
   "/work/main/content/sprites/b_swinging_platforms.svg"
   "/work/main/content/sprites/w_brick_breaker.svg"
+  "/work/main/content/sprites/x_missile_defence.svg"
+  "/work/main/content/sprites/y_match_three.svg"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
@@ -247,6 +249,8 @@ set(OLD_GLOB
   "/work/main/tests/games/soak_test.cpp"
   "/work/main/tests/games/turning_test.cpp"
   "/work/main/tests/games/w_brick_breaker_test.cpp"
+  "/work/main/tests/games/x_missile_defence_test.cpp"
+  "/work/main/tests/games/y_match_three_test.cpp"
   "/work/main/tests/input/controls_test.cpp"
   "/work/main/tests/platform/glfw_mapping_test.cpp"
   "/work/main/tests/platform/pixels_test.cpp"

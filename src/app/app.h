@@ -375,6 +375,9 @@ class c_MyApp : public c_App {
   int p_Y_NewBatch();            // fills a fresh board and drops it in
   int p_Y_Check_B();             // one attempt at clearing lines from a fresh board
   int p_Y_All();                 // settle test and one gravity step
+  int p_Y_Score();               // counts lines on a still board, adds them to the chain
+  int p_Y_Murder();              // starts clearing every tile in a line
+  int p_Y_Swap(int a, int b);    // two cells trade tiles and slide
   // game Z (games/z_parcel_sorting.cpp)
   int p_LoadGame_Zany();
   int p_Game_Zany();

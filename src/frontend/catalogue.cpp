@@ -95,10 +95,10 @@ const Entry kCatalogue[kGameCount] = {
      "Steer the paddle, press fire\\nto launch. Break the bricks\\nbefore the wall grows down.\\n"
      "More balls, more points!"},
     {"Xmas", "Defence",
-     "Aim the crosshair and fire to\\nburst the falling missiles.\\nSave ammo and protect the\\n"
-     "towers wave after wave."},
+     "Aim with ¬W¬A¬S¬D, fire with ¬J.\\nA blast bursts every missile\\nit touches. Save your ammo\\n"
+     "and the towers, wave by wave!"},
     {"Yule", "Match",
-     "Swap two tiles to make lines\\nof three or more. Matches\\nrefill the time bar, which\\n"
+     "Move with ¬W¬A¬S¬D, swap with ¬J.\\nLine up three or more alike\\nto refill the time bar, which\\n"
      "drains ever faster."},
     {"Zany", "Wrapping",
      "Gifts go right, bombs left!\\nWatch what goes into the\\nmachine, then carry each\\n"

@@ -23,7 +23,9 @@ struct SoakPlan {
 };
 
 // Test names in gtest output show the plan's name.
-inline void PrintTo(const SoakPlan& plan, std::ostream* os) { *os << plan.name; }
+inline void PrintTo(const SoakPlan& plan, std::ostream* os) {
+  *os << plan.name;
+}
 
 // The soak's own small generator: the same run on every machine.
 inline uint32_t SoakNext(uint32_t& s) {
@@ -44,5 +46,6 @@ inline int RegisterSoakPlan(const SoakPlan& plan) {
 #define ZX_SOAK_CAT2(a, b) a##b
 #define ZX_SOAK_CAT(a, b) ZX_SOAK_CAT2(a, b)
 // ZX_SOAK_PLAN({"C_RollingPath", 3, SteerC, JumpC});
-#define ZX_SOAK_PLAN(...) \
-  [[maybe_unused]] static const int ZX_SOAK_CAT(zxSoakPlan_, __LINE__) = RegisterSoakPlan(SoakPlan __VA_ARGS__)
+#define ZX_SOAK_PLAN(...)                                                \
+  [[maybe_unused]] static const int ZX_SOAK_CAT(zxSoakPlan_, __LINE__) = \
+      RegisterSoakPlan(SoakPlan __VA_ARGS__)

@@ -3,12 +3,13 @@
 // the sanitizer build this finds out-of-range indices and undefined arithmetic. Whatever happens,
 // the draw list stays within its capacity, and every game reaches its game over within the run.
 // ZX_SOAK_UPDATES sets the number of updates per game (default 6000).
+#include "games/soak.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "app_fixture.h"
-#include "games/soak.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ TEST_P(Soak, ReachesGameOverAndNeverBreaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, Soak, ::testing::ValuesIn(SoakPlans()),
-                         [](const ::testing::TestParamInfo<SoakPlan>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<SoakPlan>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -11,11 +11,12 @@ TEST(TurningRule, TakesTheShortestWayRoundTheCircle) {
     float a, b;
     int turn;
   } const cases[] = {
-      {0, 90, 90},      {90, 0, -90},    {350, 10, 20},  {10, 350, -20},  {0, 179, 179},
-      {0, 180, -180},   {180, 0, -180},  {0, 0, 0},      {-90, 90, -180}, {720, 45, 45},
-      {45.5f, 90, 44},  {90, 45.5f, -44}, {359, 0, 1},    {0, 359, -1},    {-10, 10, 20},
+      {0, 90, 90},     {90, 0, -90},     {350, 10, 20}, {10, 350, -20},  {0, 179, 179},
+      {0, 180, -180},  {180, 0, -180},   {0, 0, 0},     {-90, 90, -180}, {720, 45, 45},
+      {45.5f, 90, 44}, {90, 45.5f, -44}, {359, 0, 1},   {0, 359, -1},    {-10, 10, 20},
   };
-  for (const Case& c : cases) EXPECT_EQ(c_MyApp::m_WhichWayDoIGo(c.a, c.b, 0, 359), c.turn) << c.a << " -> " << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(c_MyApp::m_WhichWayDoIGo(c.a, c.b, 0, 359), c.turn) << c.a << " -> " << c.b;
 }
 
 TEST(TurningRule, WorksOnAnOffsetRange) {

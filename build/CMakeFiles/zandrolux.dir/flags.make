@@ -6,5 +6,5 @@ CXX_DEFINES =
 
 CXX_INCLUDES = -I/work/main/src -isystem /usr/include/AL -isystem /usr/include/opus
 
-CXX_FLAGS = -O3 -DNDEBUG -Wall -Wextra -std=c++20
+CXX_FLAGS = -O3 -DNDEBUG -Wall -Wextra -Werror -std=c++20
 

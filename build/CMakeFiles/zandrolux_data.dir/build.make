@@ -587,8 +587,10 @@ sheets/sprt_0.svg: zx_sheets
 sheets/sprt_0.svg: /work/main/content/sprites/a_field_raid.svg
 sheets/sprt_0.svg: /work/main/content/sprites/b_swinging_platforms.svg
 sheets/sprt_0.svg: /work/main/content/sprites/w_brick_breaker.svg
+sheets/sprt_0.svg: /work/main/content/sprites/x_missile_defence.svg
+sheets/sprt_0.svg: /work/main/content/sprites/y_match_three.svg
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --blue --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_54) "Assembling sprite sheets from content/sprites"
-	./zx_sheets /work/main/build/sheets /work/main/content/sprites/a_field_raid.svg /work/main/content/sprites/b_swinging_platforms.svg /work/main/content/sprites/w_brick_breaker.svg
+	./zx_sheets /work/main/build/sheets /work/main/content/sprites/a_field_raid.svg /work/main/content/sprites/b_swinging_platforms.svg /work/main/content/sprites/w_brick_breaker.svg /work/main/content/sprites/x_missile_defence.svg /work/main/content/sprites/y_match_three.svg
 
 sheets/sprt_1.svg: sheets/sprt_0.svg
 	@$(CMAKE_COMMAND) -E touch_nocreate sheets/sprt_1.svg

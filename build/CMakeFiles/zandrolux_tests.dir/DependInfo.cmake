@@ -22,6 +22,8 @@ set(CMAKE_DEPENDS_DEPENDENCY_FILES
   "/work/main/tests/games/soak_test.cpp" "CMakeFiles/zandrolux_tests.dir/tests/games/soak_test.cpp.o" "gcc" "CMakeFiles/zandrolux_tests.dir/tests/games/soak_test.cpp.o.d"
   "/work/main/tests/games/turning_test.cpp" "CMakeFiles/zandrolux_tests.dir/tests/games/turning_test.cpp.o" "gcc" "CMakeFiles/zandrolux_tests.dir/tests/games/turning_test.cpp.o.d"
   "/work/main/tests/games/w_brick_breaker_test.cpp" "CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.o" "gcc" "CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.o.d"
+  "/work/main/tests/games/x_missile_defence_test.cpp" "CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o" "gcc" "CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o.d"
+  "/work/main/tests/games/y_match_three_test.cpp" "CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o" "gcc" "CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o.d"
   "/work/main/tests/input/controls_test.cpp" "CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o" "gcc" "CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o.d"
   "/work/main/tests/platform/glfw_mapping_test.cpp" "CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o" "gcc" "CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o.d"
   "/work/main/tests/platform/pixels_test.cpp" "CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o" "gcc" "CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o.d"

@@ -265,10 +265,38 @@ CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.s: cmake_for
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.s"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/games/w_brick_breaker_test.cpp -o CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.s
 
+CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
+CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o: /work/main/tests/games/x_missile_defence_test.cpp
+CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_15) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o"
+	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o -c /work/main/tests/games/x_missile_defence_test.cpp
+
+CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/games/x_missile_defence_test.cpp > CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.i
+
+CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/games/x_missile_defence_test.cpp -o CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.s
+
+CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
+CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o: /work/main/tests/games/y_match_three_test.cpp
+CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_16) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o"
+	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o -c /work/main/tests/games/y_match_three_test.cpp
+
+CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/games/y_match_three_test.cpp > CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.i
+
+CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/games/y_match_three_test.cpp -o CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.s
+
 CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o: /work/main/tests/input/controls_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_15) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_17) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o -c /work/main/tests/input/controls_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.i: cmake_force
@@ -282,7 +310,7 @@ CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.s: cmake_force
 CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o: /work/main/tests/platform/glfw_mapping_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_16) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_18) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o -c /work/main/tests/platform/glfw_mapping_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.i: cmake_force
@@ -296,7 +324,7 @@ CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.s: cmake_for
 CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o: /work/main/tests/platform/pixels_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_17) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_19) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o -c /work/main/tests/platform/pixels_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.i: cmake_force
@@ -310,7 +338,7 @@ CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.s: cmake_force
 CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o: /work/main/tests/save/state_file_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_18) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_20) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o -c /work/main/tests/save/state_file_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.i: cmake_force
@@ -324,7 +352,7 @@ CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.s: cmake_force
 CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o: /work/main/tests/save/state_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_19) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_21) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o -c /work/main/tests/save/state_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.i: cmake_force
@@ -338,7 +366,7 @@ CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.s: cmake_force
 CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.o: /work/main/tests/services/particles_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_20) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_22) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.o -c /work/main/tests/services/particles_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.i: cmake_force
@@ -352,7 +380,7 @@ CMakeFiles/zandrolux_tests.dir/tests/services/particles_test.cpp.s: cmake_force
 CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.o: /work/main/tests/services/scenery_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_21) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_23) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.o -c /work/main/tests/services/scenery_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.i: cmake_force
@@ -366,7 +394,7 @@ CMakeFiles/zandrolux_tests.dir/tests/services/scenery_test.cpp.s: cmake_force
 CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o: /work/main/tests/tools/data_files_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_22) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_24) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o -c /work/main/tests/tools/data_files_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.i: cmake_force
@@ -380,7 +408,7 @@ CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.s: cmake_force
 CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o: CMakeFiles/zandrolux_tests.dir/flags.make
 CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o: /work/main/tests/tools/sheet_assembler_test.cpp
 CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o: CMakeFiles/zandrolux_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_23) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_25) "Building CXX object CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o"
 	/usr/bin/ccache /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o -MF CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o.d -o CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o -c /work/main/tests/tools/sheet_assembler_test.cpp
 
 CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.i: cmake_force
@@ -407,6 +435,8 @@ zandrolux_tests_OBJECTS = \
 "CMakeFiles/zandrolux_tests.dir/tests/games/soak_test.cpp.o" \
 "CMakeFiles/zandrolux_tests.dir/tests/games/turning_test.cpp.o" \
 "CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.o" \
+"CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o" \
+"CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o" \
 "CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o" \
 "CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o" \
 "CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o" \
@@ -480,6 +510,8 @@ zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/games/b_swinging_platforms
 zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/games/soak_test.cpp.o
 zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/games/turning_test.cpp.o
 zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/games/w_brick_breaker_test.cpp.o
+zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/games/x_missile_defence_test.cpp.o
+zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/games/y_match_three_test.cpp.o
 zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o
 zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o
 zandrolux_tests: CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o
@@ -541,7 +573,7 @@ zandrolux_tests: /usr/lib/x86_64-linux-gnu/libgtest.a
 zandrolux_tests: /usr/lib/x86_64-linux-gnu/libgtest_main.a
 zandrolux_tests: /usr/lib/x86_64-linux-gnu/libgtest.a
 zandrolux_tests: CMakeFiles/zandrolux_tests.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_24) "Linking CXX executable zandrolux_tests"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_26) "Linking CXX executable zandrolux_tests"
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/zandrolux_tests.dir/link.txt --verbose=$(VERBOSE)
 	/usr/bin/cmake -D TEST_TARGET=zandrolux_tests -D TEST_EXECUTABLE=/work/main/build/zandrolux_tests -D TEST_EXECUTOR= -D TEST_WORKING_DIR=/work/main/build -D TEST_EXTRA_ARGS= -D "TEST_PROPERTIES=ENVIRONMENT;ZANDROLUX_DATA=/work/main/build/data" -D TEST_PREFIX= -D TEST_SUFFIX= -D TEST_FILTER= -D NO_PRETTY_TYPES=FALSE -D NO_PRETTY_VALUES=FALSE -D TEST_LIST=zandrolux_tests_TESTS -D CTEST_FILE=/work/main/build/zandrolux_tests[1]_tests.cmake -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_XML_OUTPUT_DIR= -P /usr/share/cmake-3.25/Modules/GoogleTestAddTests.cmake
 

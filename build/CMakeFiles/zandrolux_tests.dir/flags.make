@@ -6,5 +6,5 @@ CXX_DEFINES =
 
 CXX_INCLUDES = -I/work/main/src -I/work/main/tests
 
-CXX_FLAGS = -O3 -DNDEBUG -Wall -Wextra -DGTEST_HAS_PTHREAD=1 -std=c++20
+CXX_FLAGS = -O3 -DNDEBUG -Wall -Wextra -Werror -DGTEST_HAS_PTHREAD=1 -std=c++20
 

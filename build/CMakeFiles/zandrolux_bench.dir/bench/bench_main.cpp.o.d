@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_bench.dir/bench/bench_main.cpp.o: \
- /work/main/bench/bench_main.cpp /usr/include/stdc-predef.h \
+ ../bench/bench_main.cpp /usr/include/stdc-predef.h \
  /usr/include/benchmark/benchmark.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/stdint.h /usr/include/stdint.h \
  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \

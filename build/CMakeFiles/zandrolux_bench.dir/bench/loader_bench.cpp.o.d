@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_bench.dir/bench/loader_bench.cpp.o: \
- /work/main/bench/loader_bench.cpp /usr/include/stdc-predef.h \
+ ../bench/loader_bench.cpp /usr/include/stdc-predef.h \
  /usr/include/benchmark/benchmark.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/stdint.h /usr/include/stdint.h \
  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \
@@ -212,6 +212,6 @@ CMakeFiles/zandrolux_bench.dir/bench/loader_bench.cpp.o: \
  /usr/include/c++/12/backward/auto_ptr.h \
  /usr/include/c++/12/bits/ranges_uninitialized.h \
  /usr/include/c++/12/bits/uses_allocator_args.h \
- /usr/include/c++/12/pstl/glue_memory_defs.h /work/main/src/app/app.h \
- /work/main/src/app/fixed_array.h /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h
+ /usr/include/c++/12/pstl/glue_memory_defs.h ../src/app/app.h \
+ ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h

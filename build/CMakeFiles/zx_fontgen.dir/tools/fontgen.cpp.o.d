@@ -1,7 +1,6 @@
-CMakeFiles/zx_fontgen.dir/tools/fontgen.cpp.o: \
- /work/main/tools/fontgen.cpp /usr/include/stdc-predef.h \
- /usr/include/stb/stb_image_write.h /usr/include/c++/12/stdlib.h \
- /usr/include/c++/12/cstdlib \
+CMakeFiles/zx_fontgen.dir/tools/fontgen.cpp.o: ../tools/fontgen.cpp \
+ /usr/include/stdc-predef.h /usr/include/stb/stb_image_write.h \
+ /usr/include/c++/12/stdlib.h /usr/include/c++/12/cstdlib \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
  /usr/include/features.h /usr/include/features-time64.h \

@@ -1,4 +1,4 @@
-CMakeFiles/zx_sfxgen.dir/tools/sfxgen.cpp.o: /work/main/tools/sfxgen.cpp \
+CMakeFiles/zx_sfxgen.dir/tools/sfxgen.cpp.o: ../tools/sfxgen.cpp \
  /usr/include/stdc-predef.h /usr/include/c++/12/algorithm \
  /usr/include/c++/12/bits/stl_algobase.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \

@@ -1,6 +1,5 @@
-CMakeFiles/zx_sheets.dir/tools/sheet_main.cpp.o: \
- /work/main/tools/sheet_main.cpp /usr/include/stdc-predef.h \
- /usr/include/c++/12/cstdio \
+CMakeFiles/zx_sheets.dir/tools/sheet_main.cpp.o: ../tools/sheet_main.cpp \
+ /usr/include/stdc-predef.h /usr/include/c++/12/cstdio \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
  /usr/include/features.h /usr/include/features-time64.h \
@@ -180,7 +179,7 @@ CMakeFiles/zx_sheets.dir/tools/sheet_main.cpp.o: \
  /usr/include/c++/12/fstream \
  /usr/include/x86_64-linux-gnu/c++/12/bits/basic_file.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++io.h \
- /usr/include/c++/12/bits/fstream.tcc /work/main/tools/sheet_assembler.h \
+ /usr/include/c++/12/bits/fstream.tcc ../tools/sheet_assembler.h \
  /usr/include/c++/12/array /usr/include/c++/12/map \
  /usr/include/c++/12/bits/stl_tree.h \
  /usr/include/c++/12/bits/node_handle.h \

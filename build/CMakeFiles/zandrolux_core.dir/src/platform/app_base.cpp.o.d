@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_core.dir/src/platform/app_base.cpp.o: \
- /work/main/src/platform/app_base.cpp /usr/include/stdc-predef.h \
+ ../src/platform/app_base.cpp /usr/include/stdc-predef.h \
  /usr/include/unistd.h /usr/include/features.h \
  /usr/include/features-time64.h \
  /usr/include/x86_64-linux-gnu/bits/wordsize.h \
@@ -64,7 +64,7 @@ CMakeFiles/zandrolux_core.dir/src/platform/app_base.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/struct_rwlock.h /usr/include/alloca.h \
  /usr/include/x86_64-linux-gnu/bits/stdlib-bsearch.h \
  /usr/include/x86_64-linux-gnu/bits/stdlib-float.h \
- /usr/include/c++/12/bits/std_abs.h /work/main/src/platform/framework.h \
+ /usr/include/c++/12/bits/std_abs.h ../src/platform/framework.h \
  /usr/include/c++/12/string /usr/include/c++/12/bits/stringfwd.h \
  /usr/include/c++/12/bits/memoryfwd.h \
  /usr/include/c++/12/bits/char_traits.h \

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_core.dir/src/platform/rng.cpp.o: \
- /work/main/src/platform/rng.cpp /usr/include/stdc-predef.h \
+ ../src/platform/rng.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/cstdint \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
@@ -20,7 +20,7 @@ CMakeFiles/zandrolux_core.dir/src/platform/rng.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/wchar.h \
  /usr/include/x86_64-linux-gnu/bits/stdint-intn.h \
  /usr/include/x86_64-linux-gnu/bits/stdint-uintn.h \
- /work/main/src/platform/framework.h /usr/include/c++/12/string \
+ ../src/platform/framework.h /usr/include/c++/12/string \
  /usr/include/c++/12/bits/stringfwd.h \
  /usr/include/c++/12/bits/memoryfwd.h \
  /usr/include/c++/12/bits/char_traits.h \

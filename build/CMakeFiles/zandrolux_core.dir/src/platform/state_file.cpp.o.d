@@ -1,6 +1,6 @@
 CMakeFiles/zandrolux_core.dir/src/platform/state_file.cpp.o: \
- /work/main/src/platform/state_file.cpp /usr/include/stdc-predef.h \
- /work/main/src/platform/state_file.h /usr/include/c++/12/string \
+ ../src/platform/state_file.cpp /usr/include/stdc-predef.h \
+ ../src/platform/state_file.h /usr/include/c++/12/string \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
  /usr/include/features.h /usr/include/features-time64.h \

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_render_bench.dir/bench/render/render_bench.cpp.o: \
- /work/main/bench/render/render_bench.cpp /usr/include/stdc-predef.h \
+ ../bench/render/render_bench.cpp /usr/include/stdc-predef.h \
  /usr/include/benchmark/benchmark.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/stdint.h /usr/include/stdint.h \
  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \
@@ -249,5 +249,4 @@ CMakeFiles/zandrolux_render_bench.dir/bench/render/render_bench.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/semaphore.h \
  /usr/include/stb/stb_image_write.h /usr/include/c++/12/stdlib.h \
  /usr/include/string.h /usr/include/strings.h /usr/include/c++/12/math.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/glfw/glfw_backend.h
+ ../src/platform/framework.h ../src/platform/glfw/glfw_backend.h

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/assets/loader_test.cpp.o: \
- /work/main/tests/assets/loader_test.cpp /usr/include/stdc-predef.h \
+ ../tests/assets/loader_test.cpp /usr/include/stdc-predef.h \
  /usr/include/unistd.h /usr/include/features.h \
  /usr/include/features-time64.h \
  /usr/include/x86_64-linux-gnu/bits/wordsize.h \
@@ -213,7 +213,7 @@ CMakeFiles/zandrolux_tests.dir/tests/assets/loader_test.cpp.o: \
  /usr/include/c++/12/bits/fstream.tcc /usr/include/c++/12/vector \
  /usr/include/c++/12/bits/stl_vector.h \
  /usr/include/c++/12/bits/stl_bvector.h \
- /usr/include/c++/12/bits/vector.tcc /work/main/tests/app_fixture.h \
+ /usr/include/c++/12/bits/vector.tcc ../tests/app_fixture.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/c++/12/memory /usr/include/c++/12/bits/stl_tempbuf.h \
  /usr/include/c++/12/bits/stl_raw_storage_iter.h \
@@ -327,6 +327,5 @@ CMakeFiles/zandrolux_tests.dir/tests/assets/loader_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/src/app/app.h /work/main/src/app/fixed_array.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h
+ ../src/app/app.h ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/assets/sound_test.cpp.o: \
- /work/main/tests/assets/sound_test.cpp /usr/include/stdc-predef.h \
+ ../tests/assets/sound_test.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/string \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
@@ -122,7 +122,7 @@ CMakeFiles/zandrolux_tests.dir/tests/assets/sound_test.cpp.o: \
  /usr/include/c++/12/bits/stl_uninitialized.h \
  /usr/include/c++/12/bits/stl_vector.h \
  /usr/include/c++/12/bits/stl_bvector.h \
- /usr/include/c++/12/bits/vector.tcc /work/main/tests/app_fixture.h \
+ /usr/include/c++/12/bits/vector.tcc ../tests/app_fixture.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/c++/12/limits /usr/include/c++/12/memory \
  /usr/include/c++/12/bits/stl_tempbuf.h \
@@ -299,6 +299,5 @@ CMakeFiles/zandrolux_tests.dir/tests/assets/sound_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/src/app/app.h /work/main/src/app/fixed_array.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h
+ ../src/app/app.h ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/frontend/badges_test.cpp.o: \
- /work/main/tests/frontend/badges_test.cpp /usr/include/stdc-predef.h \
+ ../tests/frontend/badges_test.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/vector /usr/include/c++/12/bits/stl_algobase.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
@@ -48,7 +48,7 @@ CMakeFiles/zandrolux_tests.dir/tests/frontend/badges_test.cpp.o: \
  /usr/include/c++/12/bits/stl_function.h \
  /usr/include/c++/12/backward/binders.h \
  /usr/include/c++/12/bits/range_access.h \
- /usr/include/c++/12/bits/vector.tcc /work/main/tests/app_fixture.h \
+ /usr/include/c++/12/bits/vector.tcc ../tests/app_fixture.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/stddef.h \
  /usr/include/c++/12/limits /usr/include/c++/12/memory \
@@ -297,6 +297,5 @@ CMakeFiles/zandrolux_tests.dir/tests/frontend/badges_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/src/app/app.h /work/main/src/app/fixed_array.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h
+ ../src/app/app.h ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h

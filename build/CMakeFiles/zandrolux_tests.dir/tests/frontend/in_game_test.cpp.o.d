@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/frontend/in_game_test.cpp.o: \
- /work/main/tests/frontend/in_game_test.cpp /usr/include/stdc-predef.h \
+ ../tests/frontend/in_game_test.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/array /usr/include/c++/12/compare \
  /usr/include/c++/12/concepts /usr/include/c++/12/type_traits \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
@@ -119,7 +119,7 @@ CMakeFiles/zandrolux_tests.dir/tests/frontend/in_game_test.cpp.o: \
  /usr/include/asm-generic/errno.h /usr/include/asm-generic/errno-base.h \
  /usr/include/x86_64-linux-gnu/bits/types/error_t.h \
  /usr/include/c++/12/bits/charconv.h \
- /usr/include/c++/12/bits/basic_string.tcc /work/main/tests/app_fixture.h \
+ /usr/include/c++/12/bits/basic_string.tcc ../tests/app_fixture.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/c++/12/limits /usr/include/c++/12/memory \
  /usr/include/c++/12/bits/stl_uninitialized.h \
@@ -299,6 +299,5 @@ CMakeFiles/zandrolux_tests.dir/tests/frontend/in_game_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/src/app/app.h /work/main/src/app/fixed_array.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h
+ ../src/app/app.h ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h

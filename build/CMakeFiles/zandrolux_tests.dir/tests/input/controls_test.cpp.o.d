@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o: \
- /work/main/tests/input/controls_test.cpp /usr/include/stdc-predef.h \
+ ../tests/input/controls_test.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/set /usr/include/c++/12/bits/stl_tree.h \
  /usr/include/c++/12/bits/stl_algobase.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
@@ -53,7 +53,7 @@ CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o: \
  /usr/include/c++/12/bits/functional_hash.h \
  /usr/include/c++/12/bits/hash_bytes.h /usr/include/c++/12/bits/refwrap.h \
  /usr/include/c++/12/bits/invoke.h /usr/include/c++/12/bits/vector.tcc \
- /work/main/tests/app_fixture.h /usr/include/gtest/gtest.h \
+ ../tests/app_fixture.h /usr/include/gtest/gtest.h \
  /usr/include/c++/12/cstddef \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/stddef.h \
  /usr/include/c++/12/limits /usr/include/c++/12/memory \
@@ -296,6 +296,5 @@ CMakeFiles/zandrolux_tests.dir/tests/input/controls_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/src/app/app.h /work/main/src/app/fixed_array.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h
+ ../src/app/app.h ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h

@@ -1,7 +1,6 @@
 CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o: \
- /work/main/tests/platform/glfw_mapping_test.cpp \
- /usr/include/stdc-predef.h /usr/include/gtest/gtest.h \
- /usr/include/c++/12/cstddef \
+ ../tests/platform/glfw_mapping_test.cpp /usr/include/stdc-predef.h \
+ /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
  /usr/include/features.h /usr/include/features-time64.h \
@@ -320,5 +319,5 @@ CMakeFiles/zandrolux_tests.dir/tests/platform/glfw_mapping_test.cpp.o: \
  /usr/include/c++/12/tr1/modified_bessel_func.tcc \
  /usr/include/c++/12/tr1/poly_hermite.tcc \
  /usr/include/c++/12/tr1/poly_laguerre.tcc \
- /usr/include/c++/12/tr1/riemann_zeta.tcc \
- /work/main/src/platform/glfw/mapping.h /usr/include/GLFW/glfw3.h
+ /usr/include/c++/12/tr1/riemann_zeta.tcc ../src/platform/glfw/mapping.h \
+ /usr/include/GLFW/glfw3.h

@@ -1,6 +1,6 @@
 CMakeFiles/zandrolux_tests.dir/tests/platform/pixels_test.cpp.o: \
- /work/main/tests/platform/pixels_test.cpp /usr/include/stdc-predef.h \
- /work/main/src/platform/glfw/pixels.h /usr/include/c++/12/algorithm \
+ ../tests/platform/pixels_test.cpp /usr/include/stdc-predef.h \
+ ../src/platform/glfw/pixels.h /usr/include/c++/12/algorithm \
  /usr/include/c++/12/bits/stl_algobase.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o: \
- /work/main/tests/save/state_file_test.cpp /usr/include/stdc-predef.h \
+ ../tests/save/state_file_test.cpp /usr/include/stdc-predef.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
@@ -328,4 +328,4 @@ CMakeFiles/zandrolux_tests.dir/tests/save/state_file_test.cpp.o: \
  /usr/include/c++/12/bits/random.tcc /usr/include/c++/12/numeric \
  /usr/include/c++/12/bits/stl_numeric.h \
  /usr/include/c++/12/pstl/glue_numeric_defs.h \
- /work/main/src/platform/state_file.h
+ ../src/platform/state_file.h

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o: \
- /work/main/tests/save/state_test.cpp /usr/include/stdc-predef.h \
+ ../tests/save/state_test.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
  /usr/include/c++/12/ratio /usr/include/c++/12/type_traits \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
@@ -199,7 +199,7 @@ CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o: \
  /usr/include/c++/12/bits/random.tcc /usr/include/c++/12/numeric \
  /usr/include/c++/12/bits/stl_numeric.h /usr/include/c++/12/bit \
  /usr/include/c++/12/pstl/glue_numeric_defs.h \
- /usr/include/c++/12/pstl/execution_defs.h /work/main/tests/app_fixture.h \
+ /usr/include/c++/12/pstl/execution_defs.h ../tests/app_fixture.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/c++/12/memory /usr/include/c++/12/bits/stl_tempbuf.h \
  /usr/include/c++/12/bits/stl_raw_storage_iter.h \
@@ -327,6 +327,5 @@ CMakeFiles/zandrolux_tests.dir/tests/save/state_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/src/app/app.h /work/main/src/app/fixed_array.h \
- /work/main/src/platform/framework.h \
- /work/main/src/platform/headless/headless.h
+ ../src/app/app.h ../src/app/fixed_array.h ../src/platform/framework.h \
+ ../src/platform/headless/headless.h

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o: \
- /work/main/tests/tools/data_files_test.cpp /usr/include/stdc-predef.h \
+ ../tests/tools/data_files_test.cpp /usr/include/stdc-predef.h \
  /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
@@ -326,4 +326,4 @@ CMakeFiles/zandrolux_tests.dir/tests/tools/data_files_test.cpp.o: \
  /usr/include/c++/12/filesystem /usr/include/c++/12/bits/fs_fwd.h \
  /usr/include/c++/12/bits/fs_path.h /usr/include/c++/12/codecvt \
  /usr/include/c++/12/bits/fs_dir.h /usr/include/c++/12/bits/fs_ops.h \
- /work/main/src/platform/framework.h
+ ../src/platform/framework.h

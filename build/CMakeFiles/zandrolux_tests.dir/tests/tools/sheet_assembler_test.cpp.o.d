@@ -1,7 +1,6 @@
 CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o: \
- /work/main/tests/tools/sheet_assembler_test.cpp \
- /usr/include/stdc-predef.h /usr/include/gtest/gtest.h \
- /usr/include/c++/12/cstddef \
+ ../tests/tools/sheet_assembler_test.cpp /usr/include/stdc-predef.h \
+ /usr/include/gtest/gtest.h /usr/include/c++/12/cstddef \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
  /usr/include/features.h /usr/include/features-time64.h \
@@ -299,4 +298,4 @@ CMakeFiles/zandrolux_tests.dir/tests/tools/sheet_assembler_test.cpp.o: \
  /usr/include/gtest/gtest-test-part.h \
  /usr/include/gtest/gtest-typed-test.h \
  /usr/include/gtest/gtest_pred_impl.h /usr/include/gtest/gtest_prod.h \
- /work/main/tests/tools/../../tools/sheet_assembler.h
+ ../tests/tools/../../tools/sheet_assembler.h

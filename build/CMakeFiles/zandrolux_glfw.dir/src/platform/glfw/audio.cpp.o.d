@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/audio.cpp.o: \
- /work/main/src/platform/glfw/audio.cpp /usr/include/stdc-predef.h \
+ ../src/platform/glfw/audio.cpp /usr/include/stdc-predef.h \
  /usr/include/AL/al.h /usr/include/AL/alc.h /usr/include/sndfile.h \
  /usr/include/stdio.h \
  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \
@@ -123,7 +123,7 @@ CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/audio.cpp.o: \
  /usr/include/c++/12/bits/stl_function.h \
  /usr/include/c++/12/backward/binders.h \
  /usr/include/c++/12/bits/range_access.h \
- /usr/include/c++/12/bits/vector.tcc /work/main/src/platform/framework.h \
+ /usr/include/c++/12/bits/vector.tcc ../src/platform/framework.h \
  /usr/include/c++/12/string /usr/include/c++/12/bits/stringfwd.h \
  /usr/include/c++/12/bits/char_traits.h \
  /usr/include/c++/12/bits/postypes.h /usr/include/c++/12/cwchar \
@@ -148,5 +148,5 @@ CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/audio.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/types/error_t.h \
  /usr/include/c++/12/bits/charconv.h \
  /usr/include/c++/12/bits/basic_string.tcc \
- /work/main/src/platform/glfw/internal.h /usr/include/GLFW/glfw3.h \
- /work/main/src/platform/glfw/mapping.h
+ ../src/platform/glfw/internal.h /usr/include/GLFW/glfw3.h \
+ ../src/platform/glfw/mapping.h

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/images.cpp.o: \
- /work/main/src/platform/glfw/images.cpp /usr/include/stdc-predef.h \
+ ../src/platform/glfw/images.cpp /usr/include/stdc-predef.h \
  /usr/include/stb/stb_image.h /usr/include/stdio.h \
  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \
  /usr/include/features.h /usr/include/features-time64.h \
@@ -241,8 +241,8 @@ CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/images.cpp.o: \
  /usr/include/c++/12/utility /usr/include/c++/12/bits/stl_relops.h \
  /usr/include/c++/12/vector /usr/include/c++/12/bits/stl_vector.h \
  /usr/include/c++/12/bits/stl_bvector.h \
- /usr/include/c++/12/bits/vector.tcc /work/main/src/platform/framework.h \
- /work/main/src/platform/glfw/gl_loader.h /usr/include/GL/glcorearb.h \
- /usr/include/KHR/khrplatform.h /work/main/src/platform/glfw/internal.h \
- /usr/include/GLFW/glfw3.h /work/main/src/platform/glfw/mapping.h \
- /work/main/src/platform/glfw/pixels.h /usr/include/c++/12/cstddef
+ /usr/include/c++/12/bits/vector.tcc ../src/platform/framework.h \
+ ../src/platform/glfw/gl_loader.h /usr/include/GL/glcorearb.h \
+ /usr/include/KHR/khrplatform.h ../src/platform/glfw/internal.h \
+ /usr/include/GLFW/glfw3.h ../src/platform/glfw/mapping.h \
+ ../src/platform/glfw/pixels.h /usr/include/c++/12/cstddef

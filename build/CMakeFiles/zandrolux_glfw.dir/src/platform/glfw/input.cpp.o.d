@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/input.cpp.o: \
- /work/main/src/platform/glfw/input.cpp /usr/include/stdc-predef.h \
+ ../src/platform/glfw/input.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/array /usr/include/c++/12/compare \
  /usr/include/c++/12/concepts /usr/include/c++/12/type_traits \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
@@ -158,9 +158,9 @@ CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/input.cpp.o: \
  /usr/include/x86_64-linux-gnu/c++/12/bits/basic_file.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++io.h \
  /usr/include/c++/12/bits/fstream.tcc /usr/include/c++/12/sstream \
- /usr/include/c++/12/bits/sstream.tcc /work/main/src/platform/framework.h \
- /work/main/src/platform/glfw/internal.h /usr/include/GLFW/glfw3.h \
- /work/main/src/platform/glfw/mapping.h /usr/include/c++/12/cmath \
+ /usr/include/c++/12/bits/sstream.tcc ../src/platform/framework.h \
+ ../src/platform/glfw/internal.h /usr/include/GLFW/glfw3.h \
+ ../src/platform/glfw/mapping.h /usr/include/c++/12/cmath \
  /usr/include/math.h /usr/include/x86_64-linux-gnu/bits/math-vector.h \
  /usr/include/x86_64-linux-gnu/bits/libm-simd-decl-stubs.h \
  /usr/include/x86_64-linux-gnu/bits/flt-eval-method.h \

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/renderer.cpp.o: \
- /work/main/src/platform/glfw/renderer.cpp /usr/include/stdc-predef.h \
+ ../src/platform/glfw/renderer.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/cmath \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
@@ -121,7 +121,7 @@ CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/renderer.cpp.o: \
  /usr/include/c++/12/bits/stl_function.h \
  /usr/include/c++/12/backward/binders.h \
  /usr/include/c++/12/bits/range_access.h \
- /usr/include/c++/12/bits/vector.tcc /work/main/src/platform/framework.h \
+ /usr/include/c++/12/bits/vector.tcc ../src/platform/framework.h \
  /usr/include/c++/12/string /usr/include/c++/12/bits/stringfwd.h \
  /usr/include/c++/12/bits/char_traits.h \
  /usr/include/c++/12/bits/postypes.h /usr/include/c++/12/cwchar \
@@ -146,6 +146,6 @@ CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/renderer.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/types/error_t.h \
  /usr/include/c++/12/bits/charconv.h \
  /usr/include/c++/12/bits/basic_string.tcc \
- /work/main/src/platform/glfw/gl_loader.h /usr/include/GL/glcorearb.h \
- /usr/include/KHR/khrplatform.h /work/main/src/platform/glfw/internal.h \
- /usr/include/GLFW/glfw3.h /work/main/src/platform/glfw/mapping.h
+ ../src/platform/glfw/gl_loader.h /usr/include/GL/glcorearb.h \
+ /usr/include/KHR/khrplatform.h ../src/platform/glfw/internal.h \
+ /usr/include/GLFW/glfw3.h ../src/platform/glfw/mapping.h

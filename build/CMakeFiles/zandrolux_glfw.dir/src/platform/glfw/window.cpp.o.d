@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/window.cpp.o: \
- /work/main/src/platform/glfw/window.cpp /usr/include/stdc-predef.h \
+ ../src/platform/glfw/window.cpp /usr/include/stdc-predef.h \
  /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
  /usr/include/c++/12/ratio /usr/include/c++/12/type_traits \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
@@ -158,11 +158,11 @@ CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/window.cpp.o: \
  /usr/include/c++/12/bits/basic_ios.tcc /usr/include/c++/12/ostream \
  /usr/include/c++/12/bits/ostream.tcc \
  /usr/include/c++/12/bits/istream.tcc \
- /usr/include/c++/12/bits/sstream.tcc /work/main/src/platform/framework.h \
- /work/main/src/platform/glfw/glfw_backend.h \
- /work/main/src/platform/glfw/internal.h /usr/include/GLFW/glfw3.h \
- /work/main/src/platform/glfw/mapping.h /usr/include/c++/12/cmath \
- /usr/include/math.h /usr/include/x86_64-linux-gnu/bits/math-vector.h \
+ /usr/include/c++/12/bits/sstream.tcc ../src/platform/framework.h \
+ ../src/platform/glfw/glfw_backend.h ../src/platform/glfw/internal.h \
+ /usr/include/GLFW/glfw3.h ../src/platform/glfw/mapping.h \
+ /usr/include/c++/12/cmath /usr/include/math.h \
+ /usr/include/x86_64-linux-gnu/bits/math-vector.h \
  /usr/include/x86_64-linux-gnu/bits/libm-simd-decl-stubs.h \
  /usr/include/x86_64-linux-gnu/bits/flt-eval-method.h \
  /usr/include/x86_64-linux-gnu/bits/fp-logb.h \
@@ -182,5 +182,4 @@ CMakeFiles/zandrolux_glfw.dir/src/platform/glfw/window.cpp.o: \
  /usr/include/c++/12/tr1/modified_bessel_func.tcc \
  /usr/include/c++/12/tr1/poly_hermite.tcc \
  /usr/include/c++/12/tr1/poly_laguerre.tcc \
- /usr/include/c++/12/tr1/riemann_zeta.tcc \
- /work/main/src/platform/state_file.h
+ /usr/include/c++/12/tr1/riemann_zeta.tcc ../src/platform/state_file.h

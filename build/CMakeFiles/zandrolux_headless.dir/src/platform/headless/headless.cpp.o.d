@@ -1,6 +1,6 @@
 CMakeFiles/zandrolux_headless.dir/src/platform/headless/headless.cpp.o: \
- /work/main/src/platform/headless/headless.cpp /usr/include/stdc-predef.h \
- /work/main/src/platform/headless/headless.h /usr/include/c++/12/string \
+ ../src/platform/headless/headless.cpp /usr/include/stdc-predef.h \
+ ../src/platform/headless/headless.h /usr/include/c++/12/string \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
  /usr/include/features.h /usr/include/features-time64.h \
@@ -122,7 +122,7 @@ CMakeFiles/zandrolux_headless.dir/src/platform/headless/headless.cpp.o: \
  /usr/include/c++/12/bits/stl_uninitialized.h \
  /usr/include/c++/12/bits/stl_vector.h \
  /usr/include/c++/12/bits/stl_bvector.h \
- /usr/include/c++/12/bits/vector.tcc /work/main/src/platform/framework.h \
+ /usr/include/c++/12/bits/vector.tcc ../src/platform/framework.h \
  /usr/include/stb/stb_image.h /usr/include/c++/12/stdlib.h \
  /usr/include/c++/12/array /usr/include/c++/12/deque \
  /usr/include/c++/12/bits/stl_deque.h /usr/include/c++/12/bits/deque.tcc \

@@ -1,5 +1,5 @@
 CMakeFiles/zandrolux_headless.dir/src/platform/headless/stb_impl.cpp.o: \
- /work/main/src/platform/headless/stb_impl.cpp /usr/include/stdc-predef.h \
+ ../src/platform/headless/stb_impl.cpp /usr/include/stdc-predef.h \
  /usr/include/stb/stb_image.h /usr/include/stdio.h \
  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \
  /usr/include/features.h /usr/include/features-time64.h \
