@@ -47,8 +47,8 @@ const Entry kCatalogue[kGameCount] = {
      "Turn the aim, set the power\\nand strike. Spinning things\\nbend the ball. Sink it in\\n"
      "five strokes or it's over!"},
     {"Herd", "the Sheep",
-     "Chase the sheep through the\\none-way gate into the pen\\nbefore the clock runs out.\\n"
-     "They bolt when you get near!"},
+     "Run with ¬W¬A¬S¬D: sheep\\nbolt away when you get near.\\nDrive them through the gate\\n"
+     "into the pen before time's up!"},
     {"Ignition", "Chain",
      "Aim the cursor, fire once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
      "Leave 3 or fewer to go on!"},
