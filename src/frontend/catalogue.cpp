@@ -56,7 +56,7 @@ const Entry kCatalogue[kGameCount] = {
      "Sneak up behind the robots\\nand throw them for 10 each.\\nSwitch floors to get round.\\n"
      "Face one and it zaps you!"},
     {"Kite", "and Hook",
-     "Fly the craft and swing the\\nhook on its tether. Smash\\npods, but each hit makes\\n"
+     "Fly with ¬W¬A¬S¬D and swing\\nthe hook on its tether to\\nsmash pods: each hit makes\\n"
      "more. Don't let one touch!"},
     {"Lag", "Runner",
      "Steer the ghost: your body\\nfollows a moment later. Jump\\nthe hazards in time and\\n"
