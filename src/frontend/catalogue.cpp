@@ -65,8 +65,8 @@ const Entry kCatalogue[kGameCount] = {
      "Open the chests in the tomb.\\nOne holds the key to the door\\nand the next level. Chests\\n"
      "wake guardians. Run!"},
     {"Night", "Flight",
-     "Your bird flies on its own:\\nturn left and right to follow\\nthe tunnel. Hold fire to zoom\\n"
-     "for more points. Don't crash!"},
+     "Your bird flies on its own:\\nturn ¬A ¬D along the tunnel.\\nHold ¬J to zoom for more\\n"
+     "points. Don't crash!"},
     {"Onward", "Rooms",
      "Shoot every crawler in a room\\nto open the way to the next.\\nA wall closes in behind you.\\n"
      "Four touches and you're out."},
