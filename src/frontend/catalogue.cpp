@@ -47,8 +47,8 @@ const Entry kCatalogue[kGameCount] = {
      "Turn the aim, set the power\\nand strike. Spinning things\\nbend the ball. Sink it in\\n"
      "five strokes or it's over!"},
     {"Herd", "the Sheep",
-     "Chase the sheep through the\\none-way gate into the pen\\nbefore the clock runs out.\\n"
-     "They bolt when you get near!"},
+     "Run with ¬W¬A¬S¬D: sheep\\nbolt away when you get near.\\nDrive them through the gate\\n"
+     "into the pen before time's up!"},
     {"Ignition", "Chain",
      "Aim the cursor, fire once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
      "Leave 3 or fewer to go on!"},
@@ -56,7 +56,7 @@ const Entry kCatalogue[kGameCount] = {
      "Sneak up behind the robots\\nand throw them for 10 each.\\nSwitch floors to get round.\\n"
      "Face one and it zaps you!"},
     {"Kite", "and Hook",
-     "Fly the craft and swing the\\nhook on its tether. Smash\\npods, but each hit makes\\n"
+     "Fly with ¬W¬A¬S¬D and swing\\nthe hook on its tether to\\nsmash pods: each hit makes\\n"
      "more. Don't let one touch!"},
     {"Lag", "Runner",
      "Steer the ghost: your body\\nfollows a moment later. Jump\\nthe hazards in time and\\n"
@@ -65,8 +65,8 @@ const Entry kCatalogue[kGameCount] = {
      "Open the chests in the tomb.\\nOne holds the key to the door\\nand the next level. Chests\\n"
      "wake guardians. Run!"},
     {"Night", "Flight",
-     "Your bird flies on its own:\\nturn left and right to follow\\nthe tunnel. Hold fire to zoom\\n"
-     "for more points. Don't crash!"},
+     "Your bird flies on its own:\\nturn ¬A ¬D along the tunnel.\\nHold ¬J to zoom for more\\n"
+     "points. Don't crash!"},
     {"Onward", "Rooms",
      "Shoot every crawler in a room\\nto open the way to the next.\\nA wall closes in behind you.\\n"
      "Four touches and you're out."},
