@@ -32,7 +32,7 @@ const Entry kCatalogue[kGameCount] = {
      "Leap right from platform to\\nplatform as they swing round.\\nHold fire to jump further.\\n"
      "Reach the goal, don't fall!"},
     {"Careful", "Roller",
-     "Roll the ball along the path\\nand paint every tile you pass.\\nKeep off the edge, dodge the\\n"
+     "Roll the ball with ¬A¬D¬W¬S and\\npaint every tile you pass.\\nKeep off the edge, dodge the\\n"
      "guards and find the exit!"},
     {"Dark", "Saboteur",
      "Sneak right through the night.\\nHold up under a post to hide,\\nhold down to rig a device.\\n"
