@@ -224,7 +224,7 @@ bool Floor(c_MyApp& app, const Window& w) {
 void DrawExit(c_MyApp& app, float sx, float sy) {
   const int ms = Millisecs();
   app.p_SetSize(3);
-  app.p_SetRot(-static_cast<float>(ms) / 4);
+  app.p_SetRot(static_cast<float>(ms) / 4);  // draw rotation -ms/4
   app.p_DrawGfx(sx, sy, gExit + (ms / 300) % 3);
   app.p_ResetDraw();
 }
@@ -255,7 +255,7 @@ void ExitAndGuards(c_MyApp& app, const Window& w) {
       app.p_Oval(px - app.m_CamX, py - app.m_CamY, 16, 16);
       app.p_SetCol(255, 255, 255, 1);
       app.p_SetSize(1.5f);
-      app.p_SetRot(-s[t + kGuardSpin]);
+      app.p_SetRot(s[t + kGuardSpin]);  // draw rotation -drawing angle
       app.p_DrawGfx(px - app.m_CamX, py - app.m_CamY, gGuard);
       app.p_ResetDraw();
       if (Near(px, py, v[kBallX], v[kBallY], 16) && app.m_GameOver == 0) {

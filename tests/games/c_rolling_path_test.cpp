@@ -286,7 +286,7 @@ TEST_F(RollingPath, TheExitSpinsAtTripleSize) {
       found++;
       EXPECT_EQ(entry(k, 4), 3);
       EXPECT_EQ(n, 8 + (Millisecs() / 300) % 3);
-      EXPECT_FLOAT_EQ(entry(k, 3), static_cast<float>(Millisecs()) / 4);
+      EXPECT_FLOAT_EQ(entry(k, 3), -static_cast<float>(Millisecs()) / 4);
     }
   }
   EXPECT_EQ(found, 1);
