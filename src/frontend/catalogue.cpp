@@ -86,7 +86,7 @@ const Entry kCatalogue[kGameCount] = {
      "Turn ¬A¬D, thrust ¬J against\\nthe pull of gravity. Find the\\nexit of the cave without\\n"
      "touching the rock!"},
     {"Under", "Shield",
-     "Blobs leak out of the planet.\\nShoot them before they get\\naway and drain your shield.\\n"
+     "Blobs leak out of the planet:\\nfly ¬A¬W¬D, shoot ¬J before\\nthey escape with your shield.\\n"
      "Don't touch planet or blob!"},
     {"Vortex", "Shooter",
      "Ride the left edge and shoot\\nthe foes swirling into the\\nwhirlpool. Dodge their fire:\\n"
