@@ -32,7 +32,7 @@ const Entry kCatalogue[kGameCount] = {
      "Leap right from platform to\\nplatform as they swing round.\\nHold fire to jump further.\\n"
      "Reach the goal, don't fall!"},
     {"Careful", "Roller",
-     "Roll the ball along the path\\nand paint every tile you pass.\\nKeep off the edge, dodge the\\n"
+     "Roll the ball with ¬A¬D¬W¬S\\nand paint every tile you pass.\\nKeep off the edge, dodge the\\n"
      "guards and find the exit!"},
     {"Dark", "Saboteur",
      "Sneak right through the night.\\nHold up under a post to hide,\\nhold down to rig a device.\\n"
@@ -83,10 +83,10 @@ const Entry kCatalogue[kGameCount] = {
      "Steer up and down through the\\nundersea cave and hold fire\\nto shoot the creatures. Rock\\n"
      "or a foe ends your swim."},
     {"Thrust", "Cave",
-     "Turn and thrust against the\\npull of gravity. Find the\\nexit of the cave without\\n"
+     "Turn ¬A¬D, thrust ¬J against\\nthe pull of gravity. Find the\\nexit of the cave without\\n"
      "touching the rock!"},
     {"Under", "Shield",
-     "Blobs leak out of the planet.\\nShoot them before they get\\naway and drain your shield.\\n"
+     "Blobs leak out of the planet:\\nfly ¬A¬W¬D, shoot ¬J before\\nthey escape with your shield.\\n"
      "Don't touch planet or blob!"},
     {"Vortex", "Shooter",
      "Ride the left edge and shoot\\nthe foes swirling into the\\nwhirlpool. Dodge their fire:\\n"
