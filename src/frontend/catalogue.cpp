@@ -38,8 +38,8 @@ const Entry kCatalogue[kGameCount] = {
      "Sneak right through the night.\\nHold up under a post to hide,\\nhold down to rig a device.\\n"
      "Stay out of the lights!"},
     {"Egg", "Errands",
-     "Fetch two items for each egg\\nand hand them over together.\\nThe bubble shows the wish.\\n"
-     "Be quick: the clock ticks!"},
+     "Fetch the two items each egg\\nwants: up or down picks up,\\n¬J jumps. Hand both over at\\n"
+     "once. Mind the ticking clock!"},
     {"Frantic", "Float",
      "Tap fire to swim upward and\\nsteer left and right. Dodge\\nevery wave of junk that\\n"
      "sweeps across. Survive!"},
