@@ -41,7 +41,7 @@ const Entry kCatalogue[kGameCount] = {
      "Fetch the two items each egg\\nwants: up or down picks up,\\n¬J jumps. Hand both over at\\n"
      "once. Mind the ticking clock!"},
     {"Frantic", "Float",
-     "Tap fire to swim upward and\\nsteer left and right. Dodge\\nevery wave of junk that\\n"
+     "Tap ¬J to swim upward and\\nsteer left and right. Dodge\\nevery wave of junk that\\n"
      "sweeps across. Survive!"},
     {"Golf", "Frenzy",
      "Turn the aim, set the power\\nand strike. Spinning things\\nbend the ball. Sink it in\\n"
