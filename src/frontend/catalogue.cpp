@@ -101,8 +101,8 @@ const Entry kCatalogue[kGameCount] = {
      "Swap two tiles to make lines\\nof three or more. Matches\\nrefill the time bar, which\\n"
      "drains ever faster."},
     {"Zany", "Wrapping",
-     "Gifts go right, bombs left!\\nWatch what goes into the\\nmachine, then carry each\\n"
-     "parcel to the right place."},
+     "Hold ¬J to carry a parcel:\\nbombs left, gifts right.\\nWatch what goes into the\\n"
+     "wrapper: they look alike!"},
 };
 
 }  // namespace
