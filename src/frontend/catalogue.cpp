@@ -38,10 +38,10 @@ const Entry kCatalogue[kGameCount] = {
      "Sneak right through the night.\\nHold up under a post to hide,\\nhold down to rig a device.\\n"
      "Stay out of the lights!"},
     {"Egg", "Errands",
-     "Fetch two items for each egg\\nand hand them over together.\\nThe bubble shows the wish.\\n"
-     "Be quick: the clock ticks!"},
+     "Fetch the two items each egg\\nwants: up or down picks up,\\n¬J jumps. Hand both over at\\n"
+     "once. Mind the ticking clock!"},
     {"Frantic", "Float",
-     "Tap fire to swim upward and\\nsteer left and right. Dodge\\nevery wave of junk that\\n"
+     "Tap ¬J to swim upward and\\nsteer left and right. Dodge\\nevery wave of junk that\\n"
      "sweeps across. Survive!"},
     {"Golf", "Frenzy",
      "Turn the aim, set the power\\nand strike. Spinning things\\nbend the ball. Sink it in\\n"
@@ -101,8 +101,8 @@ const Entry kCatalogue[kGameCount] = {
      "Move with ¬W¬A¬S¬D, swap with ¬J.\\nLine up three or more alike\\nto refill the time bar, which\\n"
      "drains ever faster."},
     {"Zany", "Wrapping",
-     "Gifts go right, bombs left!\\nWatch what goes into the\\nmachine, then carry each\\n"
-     "parcel to the right place."},
+     "Hold ¬J to carry a parcel:\\nbombs left, gifts right.\\nWatch what goes into the\\n"
+     "wrapper: they look alike!"},
 };
 
 }  // namespace
