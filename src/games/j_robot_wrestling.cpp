@@ -140,7 +140,7 @@ void ChangeFloor(c_MyApp& app, const Street& st) {
   }
 }
 
-// One update of an attack to one side: sparks fly from the hands on its second update, and a
+// One update of an attack to one side: sparks fly from the hands once it has run two updates, and a
 // shout goes with its first.
 void Attack(c_MyApp& app, float side, float px) {
   auto& v = app.m_GameVar;

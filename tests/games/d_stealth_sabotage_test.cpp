@@ -1,6 +1,7 @@
 // Game D, stealth sabotage, played on the headless backend: the level it lays out, the zoom-in
 // intro, walking and the distance bonuses, walls, hiding, rigging devices and their blasts,
 // searchlights and guards, and the end of the game.
+#include <algorithm>
 #include <cmath>
 
 #include "app_fixture.h"

@@ -340,10 +340,32 @@ TEST_F(Judo, TheStreetHoldsAsManyRobotsAsTheAllowanceSays) {
 // Soak
 // ---------------------------------------------------------------------------------------------
 
-// Attacks the nearest side now and then, changes floor now and then, walks the rest of the time.
-void SteerJ(c_MyApp&, uint32_t& rng) {
-  const uint32_t r = SoakNext(rng) % 100;
-  if (r >= 20) return;
+// Throws a robot walking away within reach, dodges to the other floor from one coming on, and
+// walks or changes floor at random the rest of the time.
+void SteerJ(c_MyApp& app, uint32_t& rng) {
+  for (int key : {37, 38, 39, 40, 264, 265, 266, 267, 1}) headless::SetKey(key, false);
+  const auto& v = app.m_GameVar;
+  const auto& o = app.m_Obj;
+  const float px = app.p_Judo_Wrap(v[kPlayerX]);
+  if (SoakNext(rng) % 10 < 7) {
+    for (int r = 0; r <= 100; r++) {
+      if (o[10 * r + kKind] != 1 || o[10 * r + kTimer] >= 1 || 2 - v[kFloor] != o[10 * r + kRobotFloor])
+        continue;
+      const float dx = app.p_Judo_Wrap(o[10 * r + kX]) - px;
+      const float side = dx < 0 ? -1.0f : 1.0f;
+      if (o[10 * r + kDir] == side && std::fabs(dx) <= 59) {
+        headless::SetJoy(0, 0, side, 0);
+        headless::SetKey(kKeyFire, v[kAttack] < 11);  // let go before the attack wears out
+        return;
+      }
+      if (o[10 * r + kDir] == -side && std::fabs(dx) < 160) {
+        headless::SetJoy(0, 0, 0, v[kFloor] == 1 ? -1.0f : 1.0f);
+        headless::SetKey(kKeyFire, true);
+        return;
+      }
+    }
+  }
+  if (SoakNext(rng) % 100 >= 20) return;
   const float x = static_cast<float>(static_cast<int>(SoakNext(rng) % 3) - 1);
   const uint32_t what = SoakNext(rng) % 4;
   headless::SetJoy(0, 0, x, what == 0 ? 1.0f : (what == 1 ? -1.0f : 0.0f));
