@@ -53,7 +53,7 @@ const Entry kCatalogue[kGameCount] = {
      "Aim the cursor, fire once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
      "Leave 3 or fewer to go on!"},
     {"Judo", "Robots",
-     "Sneak up behind the robots\\nand throw them for 10 each.\\nSwitch floors to get round.\\n"
+     "Hold fire, push at a robot's\\nback to throw it for 10.\\nFire + up/down: other floor.\\n"
      "Face one and it zaps you!"},
     {"Kite", "and Hook",
      "Fly with ¬W¬A¬S¬D and swing\\nthe hook on its tether to\\nsmash pods: each hit makes\\n"
