@@ -503,11 +503,14 @@ void SteerO(c_MyApp& app, uint32_t& rng) {
       ty = app.m_Obj[10 * r + 2];
     }
   }
+  // Rooms are entered through the doorway band along y = 0.
+  const auto roomOf = [](float x) { return static_cast<int>(std::trunc((x + 320) / 640)); };
+  if (roomOf(tx) != roomOf(v[kCharX])) ty = 0;
   float dx = tx - v[kCharX], dy = ty - v[kCharY];
   const float len = std::sqrt(dx * dx + dy * dy) + 0.001f;
   dx /= len;
   dy /= len;
-  if (best < 1e9f && len < 200) {
+  if (best < 1e9f && len < 200 && roomOf(tx) == roomOf(v[kCharX])) {
     // Close enough: a light push turns the character toward it without walking much.
     const float most = std::max(std::fabs(dx), std::fabs(dy));
     dx *= 0.25f / most;
