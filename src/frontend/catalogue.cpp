@@ -62,7 +62,7 @@ const Entry kCatalogue[kGameCount] = {
      "Steer the ghost: your body\\nfollows a moment later. Jump\\nthe hazards in time and\\n"
      "chain passes for a combo."},
     {"Mummy's", "Treasure",
-     "Step ¬W¬A¬S¬D through the tomb\\nand open chests. One holds\\nthe key to the door below.\\n"
+     "Step ¬W¬A¬S¬D through the tomb\\nand open chests. One holds\\nthe key to the locked door.\\n"
      "Chests wake mummies. Run!"},
     {"Night", "Flight",
      "Your bird flies on its own:\\nturn left and right to follow\\nthe tunnel. Hold fire to zoom\\n"
