@@ -62,16 +62,16 @@ const Entry kCatalogue[kGameCount] = {
      "Steer the ghost: your body\\nfollows a moment later. Jump\\nthe hazards in time and\\n"
      "chain passes for a combo."},
     {"Mummy's", "Treasure",
-     "Open the chests in the tomb.\\nOne holds the key to the door\\nand the next level. Chests\\n"
-     "wake guardians. Run!"},
+     "Step ¬W¬A¬S¬D through the tomb\\nand open chests. One holds\\nthe key to the locked door.\\n"
+     "Chests wake mummies. Run!"},
     {"Night", "Flight",
      "Your bird flies on its own:\\nturn ¬A ¬D along the tunnel.\\nHold ¬J to zoom for more\\n"
      "points. Don't crash!"},
     {"Onward", "Rooms",
-     "Shoot every crawler in a room\\nto open the way to the next.\\nA wall closes in behind you.\\n"
-     "Four touches and you're out."},
+     "Walk ¬W¬A¬S¬D, hold ¬J to shoot.\\nClear a room's crawlers to\\nopen the next. A wall closes\\n"
+     "in behind. 4 touches: out!"},
     {"Path", "of Tiles",
-     "Hop from tile to tile; each\\none crumbles as you leave it.\\nUse every tile before the\\n"
+     "Hop ¬W¬A¬S¬D from tile to tile;\\neach crumbles as you leave.\\nUse every tile before the\\n"
      "time runs out. Don't fall!"},
     {"Quick", "Dig",
      "Hold fire to dig a hole next\\nto you. Trap the enemies and\\nlet the hole close on them.\\n"
