@@ -44,7 +44,7 @@ const Entry kCatalogue[kGameCount] = {
      "Tap fire to swim upward and\\nsteer left and right. Dodge\\nevery wave of junk that\\n"
      "sweeps across. Survive!"},
     {"Golf", "Frenzy",
-     "Turn the aim, set the power\\nand strike. Spinning things\\nbend the ball. Sink it in\\n"
+     "¬A¬D turn the aim, ¬W¬S power,\\n¬J strikes. Spinning things\\nbend the ball. Sink it in\\n"
      "five strokes or it's over!"},
     {"Herd", "the Sheep",
      "Chase the sheep through the\\none-way gate into the pen\\nbefore the clock runs out.\\n"
