@@ -50,7 +50,7 @@ const Entry kCatalogue[kGameCount] = {
      "Chase the sheep through the\\none-way gate into the pen\\nbefore the clock runs out.\\n"
      "They bolt when you get near!"},
     {"Ignition", "Chain",
-     "Aim the cursor, fire once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
+     "Aim, then ¬J fires just once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
      "Leave 3 or fewer to go on!"},
     {"Judo", "Robots",
      "Sneak up behind the robots\\nand throw them for 10 each.\\nSwitch floors to get round.\\n"
@@ -59,8 +59,8 @@ const Entry kCatalogue[kGameCount] = {
      "Fly the craft and swing the\\nhook on its tether. Smash\\npods, but each hit makes\\n"
      "more. Don't let one touch!"},
     {"Lag", "Runner",
-     "Steer the ghost: your body\\nfollows a moment later. Jump\\nthe hazards in time and\\n"
-     "chain passes for a combo."},
+     "¬A¬D steer the ghost, ¬J jumps:\\nyour body follows a moment\\nlater. Clear the hazards in\\n"
+     "time and chain a combo!"},
     {"Mummy's", "Treasure",
      "Open the chests in the tomb.\\nOne holds the key to the door\\nand the next level. Chests\\n"
      "wake guardians. Run!"},
