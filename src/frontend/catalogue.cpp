@@ -44,13 +44,13 @@ const Entry kCatalogue[kGameCount] = {
      "Tap ¬J to swim upward and\\nsteer left and right. Dodge\\nevery wave of junk that\\n"
      "sweeps across. Survive!"},
     {"Golf", "Frenzy",
-     "Turn the aim, set the power\\nand strike. Spinning things\\nbend the ball. Sink it in\\n"
+     "¬A¬D turn the aim, ¬W¬S power,\\n¬J strikes. Spinning things\\nbend the ball. Sink it in\\n"
      "five strokes or it's over!"},
     {"Herd", "the Sheep",
      "Run with ¬W¬A¬S¬D: sheep\\nbolt away when you get near.\\nDrive them through the gate\\n"
      "into the pen before time's up!"},
     {"Ignition", "Chain",
-     "Aim the cursor, fire once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
+     "Aim, then ¬J fires just once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
      "Leave 3 or fewer to go on!"},
     {"Judo", "Robots",
      "Hold fire, push at a robot's\\nback to throw it for 10.\\nFire + up/down: other floor.\\n"
@@ -59,8 +59,8 @@ const Entry kCatalogue[kGameCount] = {
      "Fly with ¬W¬A¬S¬D and swing\\nthe hook on its tether to\\nsmash pods: each hit makes\\n"
      "more. Don't let one touch!"},
     {"Lag", "Runner",
-     "Steer the ghost: your body\\nfollows a moment later. Jump\\nthe hazards in time and\\n"
-     "chain passes for a combo."},
+     "¬A¬D steer the ghost, ¬J jumps:\\nyour body follows a moment\\nlater. Clear the hazards in\\n"
+     "time and chain a combo!"},
     {"Mummy's", "Treasure",
      "Step ¬W¬A¬S¬D through the tomb\\nand open chests. One holds\\nthe key to the locked door.\\n"
      "Chests wake mummies. Run!"},
