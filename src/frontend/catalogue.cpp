@@ -74,8 +74,8 @@ const Entry kCatalogue[kGameCount] = {
      "Hop from tile to tile; each\\none crumbles as you leave it.\\nUse every tile before the\\n"
      "time runs out. Don't fall!"},
     {"Quick", "Dig",
-     "Hold fire to dig a hole next\\nto you. Trap the enemies and\\nlet the hole close on them.\\n"
-     "Clear the floors to go on."},
+     "Hold ¬J and push ¬A or ¬D to\\nmelt the floor beside you.\\nTrap imps in the holes till\\n"
+     "they close. Don't touch them!"},
     {"Roll", "and Smash",
      "Push your white ball around\\nand knock the others off the\\ntable. Beware the chasers\\n"
      "and don't roll off yourself!"},
