@@ -80,8 +80,8 @@ const Entry kCatalogue[kGameCount] = {
      "Push your white ball around\\nand knock the others off the\\ntable. Beware the chasers\\n"
      "and don't roll off yourself!"},
     {"Sea", "Serpent",
-     "Steer up and down through the\\nundersea cave and hold fire\\nto shoot the creatures. Rock\\n"
-     "or a foe ends your swim."},
+     "Steer with ¬W and ¬S through\\nthe undersea cave. Hold ¬J to\\nspit bubbles at creatures.\\n"
+     "Rock or a foe ends the swim!"},
     {"Thrust", "Cave",
      "Turn and thrust against the\\npull of gravity. Find the\\nexit of the cave without\\n"
      "touching the rock!"},
