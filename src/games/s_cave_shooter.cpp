@@ -171,7 +171,7 @@ void DrawCave(c_MyApp& app) {
       const float kind = app.m_Store[b + kBlockKind];
       if (kind <= 0) continue;
       const float x = 32.0f * c + v[kScroll], y = 32.0f * r + top;
-      app.p_SetRot(-app.m_Store[b + kBlockTurn]);
+      app.p_SetRot(app.m_Store[b + kBlockTurn]);
       app.p_DrawGfx(x, y, gRockBase + static_cast<int>(kind));
       if (std::fabs(x - kHeadX) < 16 && std::fabs(y - v[kHeadY]) < 16) StartDying(app);
     }
@@ -346,7 +346,7 @@ int c_MyApp::p_Game_Space() {
   Steer(*this);
   Tail(*this);
   if (v[kDeathTimer] == 0) {
-    p_SetRot(-32 * v[kSteer]);
+    p_SetRot(32 * v[kSteer]);  // the nose dips as the serpent dives
     p_DrawGfx(kHeadX, v[kHeadY], gHead);
     p_SetRot(0);
   }

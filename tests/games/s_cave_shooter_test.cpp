@@ -269,6 +269,15 @@ TEST_F(CaveShooter, SteeringEasesTheHeadUpAndDownWithinTheCave) {
   for (int k = 0; k < entries(); k++)
     if (entry(k, 0) == 0 && entry(k, 6) == 21) segments++;
   EXPECT_EQ(segments, 24);
+  // The head tilts with the steering: nose up (turned anticlockwise) while climbing.
+  int heads = 0;
+  for (int k = 0; k < entries(); k++)
+    if (entry(k, 0) == 0 && entry(k, 6) == 20) {
+      heads++;
+      EXPECT_NEAR(entry(k, 3), -32 * var(kSteer), 1e-3f);
+      EXPECT_GT(entry(k, 3), 25);
+    }
+  EXPECT_EQ(heads, 1);
 }
 
 // Rock or a creature within 16 of the head on both axes starts the end.
