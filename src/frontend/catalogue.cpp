@@ -89,8 +89,8 @@ const Entry kCatalogue[kGameCount] = {
      "Blobs leak out of the planet.\\nShoot them before they get\\naway and drain your shield.\\n"
      "Don't touch planet or blob!"},
     {"Vortex", "Shooter",
-     "Ride the left edge and shoot\\nthe foes swirling into the\\nwhirlpool. Dodge their fire:\\n"
-     "you only have a few lives."},
+     "Ride the left edge with ¬W\\nand ¬S, hold ¬J to shoot the\\nfoes swirling into the pool.\\n"
+     "Dodge the fire: 4 hits, out!"},
     {"Wall", "Breaker",
      "Steer the paddle, press fire\\nto launch. Break the bricks\\nbefore the wall grows down.\\n"
      "More balls, more points!"},
