@@ -503,16 +503,28 @@ TEST_F(FloorMelting, DrawsTheBoardAndMirrorsEnemiesGoingLeftOrDown) {
   EXPECT_EQ(right, 1);
 }
 
-// Steering: walk toward an enemy on the player's row and melt holes in its way, or climb.
+// Steering, with the pad's stick so a push takes effect at once: with an enemy on the player's
+// own row, melt a hole on its side and wait beside it; otherwise wander along the floors and up
+// and down the ladders.
 void SteerQ(c_MyApp& app, uint32_t& rng) {
+  const auto& v = app.m_GameVar;
+  float side = 0;
+  for (int k = 1; k <= 8; k++) {
+    const float* e = &app.m_Obj[10 * k];
+    if (e[kAlive] == 1 && e[kCellRow] == v[kPlayerRow]) side = e[kCellX] < v[kPlayerX] ? -1.0f : 1.0f;
+  }
+  for (int key : {37, 38, 39, 40}) headless::SetKey(key, false);
   const uint32_t r = SoakNext(rng) % 100;
-  headless::SetKey(32, r < 20);
+  if (side != 0 && r < 90) {
+    const int hx = static_cast<int>(v[kPlayerX] + side), hy = static_cast<int>(v[kPlayerRow]) + 1;
+    const bool open = hx >= 0 && hx < 20 && hy >= 0 && hy < 9 && app.m_Store[1000 * hy + 10 * hx] == 8;
+    headless::SetKey(32, !open);
+    headless::SetJoy(0, 0, open || r < 30 ? 0.0f : side, 0);
+    return;
+  }
+  headless::SetKey(32, false);
   const float dir = (SoakNext(rng) % 2 == 0) ? -1.0f : 1.0f;
-  headless::SetKey(37, dir < 0 && r < 70);
-  headless::SetKey(39, dir > 0 && r < 70);
-  headless::SetKey(38, r >= 70 && r < 80);
-  headless::SetKey(40, r >= 80 && r < 90);
-  (void)app;
+  headless::SetJoy(0, 0, r < 60 ? dir : 0.0f, r >= 60 ? dir : 0.0f);
 }
 
 // Some starts begin on a later level, with the full eight enemies.
