@@ -74,14 +74,14 @@ const Entry kCatalogue[kGameCount] = {
      "Hop ¬W¬A¬S¬D from tile to tile;\\neach crumbles as you leave.\\nUse every tile before the\\n"
      "time runs out. Don't fall!"},
     {"Quick", "Dig",
-     "Hold fire to dig a hole next\\nto you. Trap the enemies and\\nlet the hole close on them.\\n"
-     "Clear the floors to go on."},
+     "Hold ¬J and push ¬A or ¬D to\\nmelt the floor beside you.\\nTrap imps in the holes till\\n"
+     "they close. Don't touch them!"},
     {"Roll", "and Smash",
      "Push your white ball around\\nand knock the others off the\\ntable. Beware the chasers\\n"
      "and don't roll off yourself!"},
     {"Sea", "Serpent",
-     "Steer up and down through the\\nundersea cave and hold fire\\nto shoot the creatures. Rock\\n"
-     "or a foe ends your swim."},
+     "Steer with ¬W and ¬S through\\nthe undersea cave. Hold ¬J to\\nspit bubbles at creatures.\\n"
+     "Rock or a foe ends the swim!"},
     {"Thrust", "Cave",
      "Turn ¬A¬D, thrust ¬J against\\nthe pull of gravity. Find the\\nexit of the cave without\\n"
      "touching the rock!"},
@@ -89,8 +89,8 @@ const Entry kCatalogue[kGameCount] = {
      "Blobs leak out of the planet:\\nfly ¬A¬W¬D, shoot ¬J before\\nthey escape with your shield.\\n"
      "Don't touch planet or blob!"},
     {"Vortex", "Shooter",
-     "Ride the left edge and shoot\\nthe foes swirling into the\\nwhirlpool. Dodge their fire:\\n"
-     "you only have a few lives."},
+     "Ride the left edge with ¬W\\nand ¬S, hold ¬J to shoot the\\nfoes swirling into the pool.\\n"
+     "Dodge the fire: 4 hits, out!"},
     {"Wall", "Breaker",
      "Steer the paddle, press fire\\nto launch. Break the bricks\\nbefore the wall grows down.\\n"
      "More balls, more points!"},
