@@ -128,7 +128,8 @@ int c_MyApp::p_OnUpdate() {
 
   // Update timing.
   const int now = Millisecs();
-  if (now - m_LastUpdateMs >= 1) m_Ups = 1000 / (now - m_LastUpdateMs);
+  const int elapsed = MillisecsBetween(m_LastUpdateMs, now);
+  if (elapsed >= 1) m_Ups = 1000 / elapsed;
   m_UpsSmooth = (m_Ups + 9 * m_UpsSmooth) / 10;
   m_LastUpdateMs = now;
 

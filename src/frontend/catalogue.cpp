@@ -26,11 +26,11 @@ struct Entry {
 
 const Entry kCatalogue[kGameCount] = {
     {"Attack", "Flag Raid",
-     "Grab the flags one at a time\\nand carry them home for 100.\\nShoot the soldiers, but not\\n"
-     "with a flag. 4 hits: out!"},
+     "Walk ¬W¬A¬S¬D to each flag and\\ncarry it home for 100 points.\\nShoot soldiers with ¬J, but\\n"
+     "not with a flag. 4 hits: out!"},
     {"Bouncy", "Platforms",
-     "Leap right from platform to\\nplatform as they swing round.\\nHold fire to jump further.\\n"
-     "Reach the goal, don't fall!"},
+     "Leap right from platform to\\nplatform as they swing round.\\nTap ¬J to hop, hold it to fly\\n"
+     "further. Reach the goal!"},
     {"Careful", "Roller",
      "Roll the ball with ¬A¬D¬W¬S\\nand paint every tile you pass.\\nKeep off the edge, dodge the\\n"
      "guards and find the exit!"},
@@ -92,8 +92,8 @@ const Entry kCatalogue[kGameCount] = {
      "Ride the left edge with ¬W\\nand ¬S, hold ¬J to shoot the\\nfoes swirling into the pool.\\n"
      "Dodge the fire: 4 hits, out!"},
     {"Wall", "Breaker",
-     "Steer the paddle, press fire\\nto launch. Break the bricks\\nbefore the wall grows down.\\n"
-     "More balls, more points!"},
+     "Steer the paddle with ¬A ¬D,\\npress ¬J to launch. Break the\\nbricks before the wall grows\\n"
+     "down. More balls, more points!"},
     {"Xmas", "Defence",
      "Aim with ¬W¬A¬S¬D, fire with ¬J.\\nA blast bursts every missile\\nit touches. Save your ammo\\n"
      "and the towers, wave by wave!"},

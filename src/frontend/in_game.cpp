@@ -38,6 +38,7 @@ int recentIndex(int game, int k) { return kRecentBase + (game - 1) * kTableSize 
 int c_MyApp::p_FreshGame() {
   m_Paused = 0;
   m_Score = 0;
+  m_ShownScore = 0;  // the score line starts at 0, not rolling down from the last game's score
   m_GameOver = 0;
   m_GameOverTimer = 0;
   m_Mode = 10;
@@ -70,7 +71,9 @@ int c_MyApp::p_InGame() {
   p_ResetDraw();
   m_MenuSlide = -32;
 
-  if (p_PlayKeyAll(kBack, 1) > 0 && m_Paused == 0 && m_KeyLatch == 0) {
+  // Once the game is over nothing pauses it: the overlay runs on to the menu.
+  const bool canPause = m_Paused == 0 && m_GameOver == 0;
+  if (p_PlayKeyAll(kBack, 1) > 0 && canPause && m_KeyLatch == 0) {
     m_KeyLatch = 1;
     m_Paused = 1;
     m_PauseSlide = 1;
@@ -83,9 +86,9 @@ int c_MyApp::p_InGame() {
     return 0;
   }
 
-  // The corner icon opens the pause even while a finger is still down from play.
+  // The corner icon takes a fresh touch: a finger that slides onto it from play does not pause.
   p_Alpha(0.2f);
-  if (p_Button(kIcons, 16, 16, kPauseIcon) != 0 && m_Paused == 0) {
+  if (p_Button(kIcons, 16, 16, kPauseIcon) != 0 && canPause && m_TouchLatch == 0) {
     m_Paused = 1;
     m_PauseSlide = 1;
     m_TouchLatch = 1;

@@ -47,6 +47,24 @@ void paletteColour(int index, float& r, float& g, float& b) {
 
 int columnPalette(int column) { return column % 7 + 1; }
 
+// Whether the mouse is on the highlighted game's big icon or its two title lines; never on the
+// strip below, which only highlights.
+bool mouseOnHighlightedGame(const c_MyApp& app) {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  if (app.m_TouchDown[0] == 0) return false;
+  const float x = static_cast<float>(app.m_TouchX[0]), y = static_cast<float>(app.m_TouchY[0]);
+  if (y >= H - 160 || x >= W - kPanelW) return false;
+  const float half = 8 * app.m_ImgScale * static_cast<float>(app.m_ImgInfo[3 * kImgIcons]) / 2;
+  const float iconX = (W - kPanelW) / 2, iconY = H / 2 - 64;
+  const bool onIcon = std::fabs(x - iconX) < half && std::fabs(y - iconY) < half;
+  // The two title lines at size 4 (28 units a letter), left-aligned at 64 and 96.
+  const float y0 = std::trunc(0.2f * H);
+  const float titlesEnd = std::max(64 + 28 * static_cast<float>(app.m_Title1.size()),
+                                   96 + 28 * static_cast<float>(app.m_Title2.size()));
+  const bool onTitles = x > 48 && x < titlesEnd && y > y0 - 64 && y < y0 + 24;
+  return onIcon || onTitles;
+}
+
 }  // namespace
 
 int c_MyApp::p_Menu() {
@@ -204,8 +222,10 @@ int c_MyApp::p_MenuCalendar(int limit, bool boxOpen) {
     }
     p_SetSize(1);
 
-    // Touching a column highlights it, locked or not; the pitch rises along the calendar.
-    if (!boxOpen && p_MouseIn(static_cast<float>(x + 1), H - 160, static_cast<float>(cw - 2), 160)) {
+    // Touching a column highlights it, locked or not; the pitch rises along the calendar. Not
+    // while the credits box slides away: the click that closed it is still down.
+    if (!boxOpen && m_CreditsSlide == 0 &&
+        p_MouseIn(static_cast<float>(x + 1), H - 160, static_cast<float>(cw - 2), 160)) {
       if (m_MenuGame != i) {
         m_MenuGame = i;
         p_PlaySFX(kSfxStep, static_cast<float>(i) / 26 + 0.5f, 0.8f, 0);
@@ -251,7 +271,11 @@ int c_MyApp::p_MenuKeys(int limit, bool boxOpen) {
   };
   bool startHeld = false;
   for (int action : kStartActions) startHeld = startHeld || anyPlayer(action);
-  if (startHeld && m_KeyLatch == 0 && !boxOpen && m_MenuGame <= limit) {
+  // A player with only a mouse clicks the big icon or the titles instead; a locked game keeps
+  // showing its lock message.
+  const bool clicked = m_MouseHit > 0 && m_TouchLatch == 0 && !boxOpen && mouseOnHighlightedGame(*this);
+  if (clicked) m_TouchLatch = 1;
+  if (((startHeld && m_KeyLatch == 0) || clicked) && !boxOpen && m_MenuGame <= limit) {
     m_Mode = 11;
     m_KeyLatch = 1;
     m_TouchLatch = 1;

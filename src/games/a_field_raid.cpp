@@ -291,9 +291,13 @@ void EnemyShotsHitPlayer(c_MyApp& app, const Layout& l) {
     if (o[r + kOwner] != kEnemyShot || !ShotHits(app, l, r, v[kPlayerX], v[kPlayerY])) continue;
     v[kLives] -= 1;
     app.p_PlaySFX(sHurt, 1, 1);
-    for (int i = 0; i < 32; i++)
-      app.p_ThrowParticle(v[kPlayerX], v[kPlayerY], static_cast<int>(app.p_Rand(1, 2)),
-                          static_cast<int>(app.p_Rand(1, 2)), Rnd(0, 360), Rnd(3, 6));
+    for (int i = 0; i < 32; i++) {
+      const int kind = static_cast<int>(app.p_Rand(1, 2));
+      const int colour = static_cast<int>(app.p_Rand(1, 2));
+      const float angle = Rnd(0, 360);
+      const float speed = Rnd(3, 6);
+      app.p_ThrowParticle(v[kPlayerX], v[kPlayerY], kind, colour, angle, speed);
+    }
     o[r + kOwner] = 0;
   }
 }
@@ -340,8 +344,10 @@ void EnemyShotDown(c_MyApp& app, const Layout& l, int r) {
     o[r + kState] = kDying;
     app.p_Gimme(5, o[r + kX], o[r + kY]);
     o[q + kOwner] = 0;
-    app.p_PlaySFX(static_cast<int>(app.p_Rand(sEnemyDownFirst, sEnemyDownLast)), Rnd(0.8f, 1.2f),
-                  Rnd(0.8f, 1.0f));
+    const int cry = static_cast<int>(app.p_Rand(sEnemyDownFirst, sEnemyDownLast));
+    const float rate = Rnd(0.8f, 1.2f);
+    const float volume = Rnd(0.8f, 1.0f);
+    app.p_PlaySFX(cry, rate, volume);
     o[r + kTimer] = 120;
     return;  // a soldier goes down once, however many shots reach him together
   }

@@ -228,8 +228,11 @@ int c_MyApp::p_Bobby_Camera() {
 int c_MyApp::p_Bobby_Player() {
   const float H = bb_Zandrolux_jscrh;
   // Only a rider in the air can fall out: a new chain starts the rider on its first platform
-  // while the camera is still gliding back from the goal, however high that goal was.
-  if (m_GameVar[kStanding] == 0 && m_GameVar[kPlayerY] - m_CamY > 1.5f * H) {
+  // while the camera is still gliding back from the goal, however high that goal was. A leap
+  // taken during that glide is measured from the view the camera is heading for, when that one
+  // is lower, so the rider does not fall out of a view that is still on its way.
+  const float viewY = std::max(m_CamY, m_CamTargetY);
+  if (m_GameVar[kStanding] == 0 && m_GameVar[kPlayerY] - viewY > 1.5f * H) {
     if (m_GameOver == 0) p_PlaySFX(sFell, 1, 1, 0);
     m_GameOver = 1;
   }

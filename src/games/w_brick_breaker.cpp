@@ -130,11 +130,11 @@ struct WallPass {
 };
 
 // Every flying ball near the brick at (x, y) may bounce off its sides or its top and bottom.
-// Returns whether any ball hit it; `hitV*` is the velocity the last hitting ball came in with and
-// `lastV*` that of the last flying ball looked at, which decides the direction of the shake.
+// Returns whether any ball hit it; `hitV*` is the velocity the last hitting ball came in with,
+// which decides the direction of the shake and of the chips.
 struct BrickContact {
   bool hit = false;
-  float hitVX = 0, hitVY = 0, lastVX = 0, lastVY = 0;
+  float hitVX = 0, hitVY = 0;
 };
 
 BrickContact CollideBrick(c_MyApp& app, float x, float y) {
@@ -144,8 +144,6 @@ BrickContact CollideBrick(c_MyApp& app, float x, float y) {
     const int r = 10 * b;
     if (o[r + kState] != kFlying) continue;
     const float bx = o[r + kX], by = o[r + kY], vx = o[r + kVX], vy = o[r + kVY];
-    k.lastVX = vx;
-    k.lastVY = vy;
     const float dx = x - bx, dy = y - by;
     if (std::fabs(dx) >= 50 || std::fabs(dy) >= 30) continue;
     const float nx = x - (bx + vx), ny = y - (by + vy);
@@ -207,8 +205,9 @@ bool HitBrick(c_MyApp& app, const WallPass& pass, int row, int col, float x, flo
   const int cell = GridCell(col, row);
   app.m_Score += static_cast<int>(5 * pass.multiplier);
   s[cell + kType] += kArmour;
-  s[cell + kOffX] = k.lastVX > 0 ? 4 : -4;
-  s[cell + kOffY] = k.lastVY > 0 ? 4 : -4;
+  // Pushed the way the ball that hit it was going (not by some other ball elsewhere on screen).
+  s[cell + kOffX] = k.hitVX > 0 ? 4 : -4;
+  s[cell + kOffY] = k.hitVY > 0 ? 4 : -4;
   const float back = std::atan2(-k.hitVX, k.hitVY) * kDegPerRad;
   for (int i = 0; i < 4; i++) {
     const float px = x + Rnd(-16, 16);

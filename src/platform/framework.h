@@ -33,13 +33,18 @@ c_App* CurrentApp();  // the registered application, or nullptr
 
 void SetUpdateRate(int hz);  // updates per second the loop aims for (60, 5 while unfocused)
 int UpdateRate();
-int Millisecs();             // monotonic milliseconds since start
+int Millisecs();             // milliseconds since start, 0 .. 2^31 - 1, back to 0 after 24.8 days
 void GetDate(int out[7]);    // local time: year, month 1..12, day, hour, minute, second, 0
 int DeviceWidth();           // framebuffer size in pixels (0 while minimised)
 int DeviceHeight();
 void EndApp();               // ends the process with status 0 once the current callback returns
 bool AppEnded();             // true once EndApp was called (the loop and tests read it)
 void UpdateAsyncEvents();    // finishes images loading in the background, a little per update
+
+// Milliseconds from `earlier` to `later` (both from Millisecs), right across the wrap back to 0.
+inline int MillisecsBetween(int earlier, int later) {
+  return static_cast<int>((static_cast<unsigned>(later) - static_cast<unsigned>(earlier)) & 0x7fffffffu);
+}
 
 struct DesktopMode {
   int width, height, red, green, blue;

@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -99,22 +102,107 @@ bool WriteStateFile(const std::string& path, const std::string& s) {
   return syncFolder(folderOf(path));
 }
 
-std::string ReadStateFile(const std::string& path) {
-  if (path.empty()) return "";
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "";
-  std::string out;
+StateFileRead ReadStateFile(const std::string& path, std::string& out) {
+  out.clear();
+  if (path.empty()) return StateFileRead::kMissing;
+  // Non-blocking, so a pipe or device left at the path cannot hang the start-up.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? StateFileRead::kMissing : StateFileRead::kUnreadable;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kStateFileCap;
   char buf[4096];
-  for (;;) {
+  while (ok) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      out.clear();
+      ok = false;
+    } else if (n == 0) {
       break;
+    } else if (static_cast<long long>(out.size()) + n > kStateFileCap) {
+      ok = false;  // it grew while being read
+    } else {
+      out.append(buf, static_cast<size_t>(n));
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
   }
   close(fd);
+  if (ok) return StateFileRead::kRead;
+  out.clear();
+  return StateFileRead::kUnreadable;
+}
+
+std::string ReadStateFile(const std::string& path) {
+  std::string out;
+  ReadStateFile(path, out);
   return out;
+}
+
+namespace {
+
+// Temporary files are named "<state>.tmp-<pid>-<n>" by WriteStateFile.
+void removeLeftoverTemporaries(const std::string& path) {
+  const std::string dir = folderOf(path);
+  const size_t slash = path.find_last_of('/');
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // Another copy of the game may be saving right now: its file is not a leftover.
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid > 0 && pid != getpid() && pid <= 0x7fffffff &&
+        (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) {
+      continue;
+    }
+    unlink((dir + "/" + name).c_str());
+  }
+  closedir(d);
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Renames `path` to a free "<path>.unreadable-<stamp>[-n]"; the new name, or "" on failure.
+std::string moveAside(const std::string& path, const std::string& stamp) {
+  const std::string base = path + ".unreadable-" + stamp;
+  for (int n = 1; n <= 99; n++) {
+    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (exists(aside)) continue;
+    if (rename(path.c_str(), aside.c_str()) != 0) return "";
+    syncFolder(folderOf(path));
+    return aside;
+  }
+  return "";
+}
+
+}  // namespace
+
+StateFileStart StartStateFile(const std::string& path, const std::string& stamp) {
+  StateFileStart start;
+  if (path.empty()) return start;
+  removeLeftoverTemporaries(path);
+  if (ReadStateFile(path, start.state) != StateFileRead::kUnreadable) return start;
+
+  const std::string aside = moveAside(path, stamp);
+  if (!aside.empty()) {
+    start.message = "The saved state " + path + " could not be read; it was moved to " + aside +
+                    " and the game starts with fresh settings and scores.";
+  } else {
+    start.savesAllowed = false;
+    start.message = "The saved state " + path +
+                    " could not be read nor moved aside; the game starts with fresh settings and scores "
+                    "and will save nothing in this run.";
+  }
+  return start;
+}
+
+std::string StateFileStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
 }

@@ -15,5 +15,30 @@ std::string StateFilePath();
 // flushes the folder. Returns false (leaving any old file untouched) on any failure.
 bool WriteStateFile(const std::string& path, const std::string& s);
 
+// A full state is a few kilobytes; a file beyond this is not ours to read whole.
+constexpr long long kStateFileCap = 1 << 20;
+
+enum class StateFileRead { kMissing, kRead, kUnreadable };
+
+// Reads the whole file into `out` (left empty unless kRead). kUnreadable covers a read error, no
+// permission, something other than a plain file at `path`, and a file larger than kStateFileCap.
+StateFileRead ReadStateFile(const std::string& path, std::string& out);
+
 // The whole file, or "" when there is none or it cannot be read.
 std::string ReadStateFile(const std::string& path);
+
+// What a run learns from the state file at start-up.
+struct StateFileStart {
+  std::string state;         // the saved string, "" when there is none or it could not be read
+  bool savesAllowed = true;  // false: an unreadable file is still in place, so this run must not save
+  std::string message;       // one console line when something went wrong, else empty
+};
+
+// Start-up: removes temporary files left by saves that were cut off (those of copies still running
+// are left alone), then reads the state. A file that exists but cannot be read is never overwritten:
+// it is moved aside to `<path>.unreadable-<stamp>` (with "-2", "-3"... if that name is taken), and
+// when even that fails the run is told not to save.
+StateFileStart StartStateFile(const std::string& path, const std::string& stamp);
+
+// The local time as YYYYMMDD-HHMMSS, for the name of a file moved aside.
+std::string StateFileStamp();

@@ -1,6 +1,7 @@
 // The application shell: random sequence and date seeding, the start-up menu pick, the window
 // fit and pointer mapping, the frame loop's latches, suspend/resume and the quit keys.
 #include <cmath>
+#include <cstdint>
 
 #include "app_fixture.h"
 
@@ -284,4 +285,19 @@ TEST_F(AppTest, FunctionKeysToggleDebugHudAndFullscreen) {
   Step();
   EXPECT_EQ(app->m_Fullscreen, 0);
   EXPECT_EQ(DeviceWidth(), 640);
+}
+
+// The clock wraps back to 0 after 2^31 ms (24.8 days of play): it never reads negative, and the
+// update and frame rates measured across the wrap stay right.
+TEST_F(AppTest, TimingsStayRightWhenTheClockWrapsAfter24Days) {
+  Boot();
+  headless::SetMillisecs(INT32_MAX - 20);
+  Frame();  // just short of the wrap
+  Frame();  // across it
+  EXPECT_EQ(app->m_Ups, 1000 / 16);
+  EXPECT_EQ(app->m_Fps, 1000 / 16);
+  EXPECT_GE(Millisecs(), 0);
+  EXPECT_LT(Millisecs(), 32);
+  EXPECT_EQ(MillisecsBetween(INT32_MAX - 7, 9), 17);
+  EXPECT_EQ(MillisecsBetween(100, 116), 16);
 }

@@ -91,9 +91,24 @@ TEST_F(AppTest, OrdinalsAndDigitEntries) {
   }
 }
 
+// Width of a description line in characters: a button icon ("¬" and a letter, three bytes)
+// takes 11 units where a letter takes 7.
+double lineWidth(const std::string& line) {
+  double width = 0;
+  for (size_t i = 0; i < line.size(); i++) {
+    if (line.compare(i, 2, "\xC2\xAC") == 0 && i + 2 < line.size()) {
+      width += 11.0 / 7;
+      i += 2;
+    } else {
+      width += 1;
+    }
+  }
+  return width;
+}
+
 // Every entry must fit the menu: the first title starts with the game's letter, and the
 // description (drawn at twice the font size left of the score panel) has at most four lines
-// of at most 31 characters.
+// of at most the width of 31 characters.
 TEST_F(AppTest, EveryGameHasAnEntryThatFitsTheMenu) {
   for (int n = 1; n <= 26; n++) {
     app->p_GameID(n);
@@ -105,7 +120,17 @@ TEST_F(AppTest, EveryGameHasAnEntryThatFitsTheMenu) {
     const std::vector<std::string> lines = splitLines(app->m_Desc);
     EXPECT_GE(lines.size(), 2u) << n;
     EXPECT_LE(lines.size(), 4u) << n;
-    for (const std::string& line : lines) EXPECT_LE(line.size(), 31u) << n << ": " << line;
+    for (const std::string& line : lines) EXPECT_LE(lineWidth(line), 31) << n << ": " << line;
+  }
+}
+
+// A new player learns the buttons from the menu: the descriptions show them as icons, which
+// turn into the pad's or the keyboard's glyphs.
+TEST_F(AppTest, DescriptionsNameTheirButtons) {
+  const std::string fire = "\xC2\xACJ";
+  for (int n : {1, 2, 23}) {
+    app->p_GameID(n);
+    EXPECT_NE(app->m_Desc.find(fire), std::string::npos) << n << ": " << app->m_Desc;
   }
 }
 

@@ -76,6 +76,7 @@ TEST_F(InGameTest, StartingAGameClearsThePerGameStoresOnly) {
   app->m_Obj[5001] = 7;
   app->m_Store[4999999] = 5;
   app->m_Score = 900;
+  app->m_ShownScore = 900;  // the last game's score line
   app->m_GameOver = 3;
   app->m_GameOverTimer = 40;
   app->m_CamX = app->m_CamTargetY = 12;
@@ -88,6 +89,7 @@ TEST_F(InGameTest, StartingAGameClearsThePerGameStoresOnly) {
   EXPECT_EQ(app->m_Obj[5001], 7);
   EXPECT_EQ(app->m_Store[4999999], 0);
   EXPECT_EQ(app->m_Score, 0);
+  EXPECT_EQ(app->m_ShownScore, 0) << "the score line starts at 0, not rolling down";
   EXPECT_EQ(app->m_GameOver, 0);
   EXPECT_EQ(app->m_GameOverTimer, 0);
   EXPECT_EQ(app->m_CamX, 0);
@@ -424,6 +426,47 @@ TEST_F(InGameTest, PauseIconHiddenWithTheHudButTheBackKeyStillPauses) {
   press(kEscape);
   EXPECT_EQ(app->m_Paused, 1);
   EXPECT_NE(drawnText().find("PAUSED"), std::string::npos);
+}
+
+// Once the game is over, neither the pause icon nor the back key pauses it: the overlay runs on
+// to the menu with no pause menu left half open.
+TEST_F(InGameTest, NothingPausesAGameThatIsOver) {
+  for (const bool byIcon : {true, false}) {
+    SCOPED_TRACE(byIcon ? "icon" : "back key");
+    StartGame(3);
+    Step();
+    app->m_GameOver = 1;  // as a game ends it: the overlay has not started yet
+    if (byIcon) {
+      click(16, 16);
+    } else {
+      press(kEscape);
+    }
+    EXPECT_EQ(app->m_Paused, 0);
+    for (int i = 0; i < 120 && app->m_Mode != 1; i++) {
+      Step();
+      ASSERT_EQ(app->m_Paused, 0) << "update " << i;
+    }
+    EXPECT_EQ(app->m_Mode, 1);
+    EXPECT_EQ(app->m_PauseSlide, -1);
+  }
+}
+
+// The pause icon takes a fresh touch: a finger held down from play that slides onto it does not
+// pause the game.
+TEST_F(InGameTest, PauseIconWantsAFreshTouch) {
+  StartGame(kNoGame);
+  Step();
+  headless::SetMouse(300, 300);
+  headless::SetKey(1, true);
+  Step();
+  app->m_TouchLatch = 1;  // the game took this press
+  headless::SetMouse(16, 16);
+  Step(3);
+  EXPECT_EQ(app->m_Paused, 0);
+  headless::SetKey(1, false);
+  Step();
+  click(16, 16);
+  EXPECT_EQ(app->m_Paused, 1);
 }
 
 TEST_F(InGameTest, QuitFromThePauseMenuEndsTheGameAndRecordsTheScore) {

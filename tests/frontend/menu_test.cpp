@@ -296,6 +296,79 @@ TEST_F(MenuTest, CreditsOpenByButtonOrShoulderButNotByADrag) {
   EXPECT_EQ(app->m_Mode, 1);
 }
 
+// The click that closes the credits box lands wherever the pointer is, often on the strip: it
+// must not move the highlight while the box slides away.
+TEST_F(MenuTest, TheClickThatClosesTheCreditsLeavesTheStripAlone) {
+  app->m_MenuGame = 3;
+  app->m_CreditsOpen = 1;
+  Step(40);
+  ASSERT_EQ(app->m_CreditsSlide, 30);
+  headless::SetMouse(178, 400);  // column 10
+  headless::SetKey(kKeyMouse, true);
+  Step();
+  EXPECT_EQ(app->m_CreditsOpen, 0);
+  Step(10);  // held while the box slides closed
+  EXPECT_EQ(app->m_MenuGame, 3);
+  headless::SetKey(kKeyMouse, false);
+  Step(30);
+  // Once it is gone, the strip answers again.
+  headless::SetKey(kKeyMouse, true);
+  Step();
+  EXPECT_EQ(app->m_MenuGame, 10);
+}
+
+// A player with only a mouse starts the highlighted game by clicking its big icon or its titles;
+// the strip only highlights, and a locked game stays put with its lock message.
+TEST_F(MenuTest, AFreshClickOnTheBigIconOrTitlesStartsTheGame) {
+  const struct {
+    const char* name;
+    float fromX, fromY;  // where the button goes down
+    float x, y;          // where it is a moment later
+    bool locked;
+    bool starts;
+  } cases[] = {
+      {"icon", 250, 176, 250, 176, false, true},
+      {"icon edge", 250 - 126, 176 + 126, 250 - 126, 176 + 126, false, true},
+      {"first title", 70, 56, 70, 56, false, true},
+      {"second title", 110, 96, 110, 96, false, true},
+      {"beside the icon", 250 + 140, 300, 250 + 140, 300, false, false},
+      {"strip", 250, 400, 250, 400, false, false},
+      {"score panel", 560, 200, 560, 200, false, false},
+      {"dragged in from the strip", 250, 400, 250, 176, false, false},
+      {"locked", 250, 176, 250, 176, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app->m_Mode = 1;
+    app->m_MenuGame = 5;
+    app->m_UnlockOverride = c.locked ? 4 : 0;
+    app->m_ImgScale = 1;
+    app->m_ImgInfo[3 * 70] = app->m_ImgInfo[3 * 70 + 1] = 32;  // icons 32 units wide, drawn 8 times
+    headless::SetKey(kKeyMouse, false);
+    Step(40);
+    ArmSounds();
+    headless::SetMouse(c.fromX, c.fromY);
+    headless::SetKey(kKeyMouse, true);
+    Step();
+    headless::SetMouse(c.x, c.y);
+    Step();
+    EXPECT_EQ(app->m_Mode == 11 || app->m_Mode == 10, c.starts);
+    EXPECT_EQ(Plays(98), c.starts ? 1 : 0);
+    if (c.starts) {
+      EXPECT_EQ(app->m_Game, 5);
+      EXPECT_EQ(app->m_PadControl, 0);
+    }
+    if (c.locked) {
+      EXPECT_EQ(app->m_Title1, "Locked");
+    }
+    if (app->m_Mode != 1) {
+      // Back to the menu for the next case.
+      app->m_Mode = 1;
+      app->m_GameOver = 0;
+    }
+  }
+}
+
 TEST_F(MenuTest, SnowWrapsAroundTheScreenAsNewFlakes) {
   // Flake 0 leaves on the left, flake 1 at the bottom.
   app->m_Stars[1] = -20, app->m_Stars[2] = 100, app->m_Stars[3] = 0.5f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "app_fixture.h"
 #include "games/soak.h"
@@ -279,11 +280,18 @@ TEST_F(FieldRaid, HoldingFireShootsOnceAndTheKickRootsThePlayerForFiveUpdates) {
 
 TEST_F(FieldRaid, NoShootingWhileCarryingAndReleasingStillClearsTheLatch) {
   var(kCarrying) = 1;
+  var(kFireLatch) = 0;   // the new field sets it; clear it so only the carried flag stops the shot
+  var(kPlayerX) = -300;  // off the home base, which would take the flag at once
   headless::SetKey(kFire, true);
   Step(30);
   EXPECT_EQ(shotsOf(1), 0);
   EXPECT_EQ(var(kRecoil), 0);
-  EXPECT_EQ(var(kFireLatch), 1);
+  EXPECT_EQ(played(22), 0);
+  EXPECT_EQ(var(kCarrying), 1);
+  EXPECT_EQ(var(kFireLatch), 0) << "fire held with a flag does not arm the latch";
+
+  // A latch left from a shot before the flag was picked up opens on release, flag or not.
+  var(kFireLatch) = 1;
   headless::SetKey(kFire, false);
   Step();
   EXPECT_EQ(var(kFireLatch), 0);
@@ -366,15 +374,89 @@ TEST_F(FieldRaid, AtMostOneSoldierFiresPerUpdateAndTargetsStayOnScreen) {
   }
   var(kPlayerX) = -2000;  // far off, so a new target near the player must be pulled back on screen
   var(kPlayerY) = 5000;
+  // Fifty soldiers roll for a shot every update, so several often win together; only one may
+  // take the free record, and the others must not fire into it as well (one aim, one bang).
+  int fired = 0;
   for (int i = 0; i < 400; i++) {
-    const int before = shotsOf(2);
+    const int before = played(21);
     Step();
-    ASSERT_LE(shotsOf(2) - before, 1) << "update " << i;
+    int aiming = 0;
+    for (int e = 0; e < 50; e++)
+      if (obj(e, kPause) == 12) aiming++;
+    ASSERT_LE(played(21) - before, 1) << "update " << i;
+    ASSERT_LE(aiming, 1) << "update " << i;
+    fired += played(21) - before;
   }
+  EXPECT_GT(fired, 20);
   EXPECT_GT(shotsOf(2), 0);
   for (int e = 0; e < 50; e++) {
     EXPECT_TRUE(obj(e, kTargetX) >= 32 && obj(e, kTargetX) <= W - 32) << obj(e, kTargetX);
     EXPECT_TRUE(obj(e, kTargetY) >= 32 && obj(e, kTargetY) <= H - 32) << obj(e, kTargetY);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boxes: shots are narrow and tall, a waiting flag is picked up from a wide, flat box and a flag
+// is delivered from a square one. Each is probed just inside and just outside its edges.
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(FieldRaid, HitAndPickUpBoxesHaveTheirOwnWidthAndHeight) {
+  enum Box { kPlayerHit, kSoldierHit, kPickUp, kDelivery };
+  const struct {
+    Box box;
+    float dx, dy;  // offset in tiles of the player or soldier from the shot or cell
+    bool hits;
+  } cases[] = {
+      {kPlayerHit, 0.28f, 0, true},      {kPlayerHit, -0.32f, 0, false},   {kPlayerHit, 0, 0.48f, true},
+      {kPlayerHit, 0, -0.52f, false},    {kPlayerHit, 0.28f, 0.48f, true}, {kSoldierHit, -0.28f, 0, true},
+      {kSoldierHit, 0.32f, 0, false},    {kSoldierHit, 0, -0.48f, true},   {kSoldierHit, 0, 0.52f, false},
+      {kPickUp, 0.48f, 0, true},         {kPickUp, 0.52f, 0, false},       {kPickUp, 0, 0.38f, true},
+      {kPickUp, 0, 0.42f, false},        {kPickUp, 0.48f, 0.38f, true},    {kDelivery, 0.48f, 0, true},
+      {kDelivery, -0.52f, 0, false},     {kDelivery, 0, 0.48f, true},      {kDelivery, 0, 0.52f, false},
+      {kDelivery, -0.48f, -0.48f, true},
+  };
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    SCOPED_TRACE(::testing::Message() << "box " << c.box << " at " << c.dx << ", " << c.dy);
+    for (int y = 0; y < 36; y++)
+      for (int x = 0; x < 32; x++)
+        if (cell(x, y, kMarker) == 1) cell(x, y, kMarker) = 0;
+    switch (c.box) {
+      case kPlayerHit:
+        obj(120, kOwner) = 2;
+        obj(120, kShotX) = var(kPlayerX) - c.dx * t;
+        obj(120, kShotY) = var(kPlayerY) - c.dy * t;
+        obj(120, kLife) = 30;
+        Step();
+        EXPECT_EQ(var(kLives), c.hits ? 2 : 3);
+        break;
+      case kSoldierHit:
+        placeEnemy(7, 400, 300);
+        obj(50, kOwner) = 1;
+        obj(50, kShotX) = 400 - c.dx * t;
+        obj(50, kShotY) = 300 - c.dy * t;
+        obj(50, kLife) = 30;
+        Step();
+        EXPECT_EQ(obj(7, kState), c.hits ? 2 : 1);
+        break;
+      case kPickUp:
+        cell(20, 10, kMarker) = 1;
+        var(kPlayerX) = cellX(20, 10) + c.dx * t;
+        var(kPlayerY) = cellY(10) + c.dy * t;
+        Step();
+        EXPECT_EQ(var(kCarrying), c.hits ? 1 : 0);
+        EXPECT_EQ(cell(20, 10, kMarker), c.hits ? 0 : 1);
+        break;
+      case kDelivery:
+        var(kCarrying) = 1;
+        var(kPlayerX) = cellX(4, 16) + c.dx * t;
+        var(kPlayerY) = cellY(16) + c.dy * t;
+        Step();
+        EXPECT_EQ(var(kDelivered), c.hits ? 1 : 0);
+        EXPECT_EQ(cell(4, 16, kMarker), c.hits ? 3 : -1);
+        break;
+    }
   }
 }
 
@@ -421,6 +503,77 @@ TEST_F(FieldRaid, FourHitsEndTheGameAndTheThirdLeavesNoLivesButPlay) {
   EXPECT_LT(obj(4, kX), 500);
   EXPECT_EQ(drawsOf(304, 310), 0);
   EXPECT_EQ(drawsOf(311, 311), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A seed replays the same game: where one call takes several random values, they are drawn in
+// the order the rules list them, whatever order the compiler evaluates arguments in.
+// ---------------------------------------------------------------------------------------------
+
+// The next n values of the generator from `seed`, leaving the game's generator as it was.
+std::vector<float> drawsFrom(int seed, int n) {
+  const int kept = Seed();
+  SetSeed(seed);
+  std::vector<float> d(static_cast<size_t>(n));
+  for (float& x : d) x = Rnd();
+  SetSeed(kept);
+  return d;
+}
+
+TEST_F(FieldRaid, SparksAndCriesDrawTheirRandomValuesInTheListedOrder) {
+  // A hit: 32 sparks, each kind, colour, angle and speed in that order. After one update a spark
+  // has moved once by its launch velocity.
+  obj(120, kOwner) = 2;
+  obj(120, kShotX) = var(kPlayerX);
+  obj(120, kShotY) = var(kPlayerY);
+  obj(120, kLife) = 30;
+  const float px = var(kPlayerX), py = var(kPlayerY);
+  std::vector<float> d = drawsFrom(Seed(), 5000);
+  Step();
+  ASSERT_EQ(var(kLives), 2);
+  auto p_Rand = [](float lo, float hi, float r) { return std::floor(lo + (hi + 0.99f - lo) * r); };
+  int sparks = 0, matched = 0;
+  for (int p = 0; p <= 250; p++) {
+    const float* q = &app->m_Particles[10 * p];
+    if (q[0] != 1 && q[0] != 2) continue;
+    sparks++;
+    for (size_t j = 0; j + 4 < d.size(); j++) {
+      const float angle = 0 + 360 * d[j + 2], speed = 3 + 3 * d[j + 3];
+      const double rad = angle * 3.14159265358979323846 / 180;
+      if (p_Rand(1, 2, d[j]) == q[0] && p_Rand(1, 2, d[j + 1]) == q[8] &&
+          std::fabs(q[1] - px - static_cast<float>(std::sin(rad) * speed)) < 1e-3f &&
+          std::fabs(q[2] - py + static_cast<float>(std::cos(rad) * speed)) < 1e-3f) {
+        matched++;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(sparks, 32);
+  EXPECT_EQ(matched, 32);
+
+  // A soldier shot down: the cry, then its rate, then its volume.
+  placeEnemy(7, 400, 300);
+  obj(50, kOwner) = 1;
+  obj(50, kShotX) = 400;
+  obj(50, kShotY) = 300;
+  obj(50, kLife) = 50;
+  headless::SoundTrace().clear();
+  d = drawsFrom(Seed(), 5000);
+  Step();
+  ASSERT_EQ(obj(7, kState), 2);
+  float cry = 0, rate = 0, volume = 0;
+  for (const auto& c : headless::SoundTrace()) {
+    if (c.op == "play" && c.a[0] >= kFakeSound + 23 && c.a[0] <= kFakeSound + 31) cry = c.a[0] - kFakeSound;
+    if (cry != 0 && rate == 0 && c.op == "rate") rate = c.a[1];
+    if (cry != 0 && volume == 0 && c.op == "volume") volume = c.a[1];
+  }
+  ASSERT_NE(cry, 0);
+  bool inOrder = false;
+  for (size_t j = 0; j + 2 < d.size() && !inOrder; j++) {
+    inOrder = p_Rand(23, 31, d[j]) == cry && std::fabs(0.8f + 0.4f * d[j + 1] - rate) < 1e-6f &&
+              std::fabs(0.8f + 0.2f * d[j + 2] - volume) < 1e-6f;
+  }
+  EXPECT_TRUE(inOrder) << "cry " << cry << " rate " << rate << " volume " << volume;
 }
 
 TEST_F(FieldRaid, ThePlayerCanWalkOffTheScreen) {

@@ -137,7 +137,25 @@ TEST_F(SwingingPlatforms, ChainsStopGrowingAtAThousand) {
   app->p_Bobby_Build();
   EXPECT_EQ(count(), 1000);
   EXPECT_EQ(plat(1000, kType), 2);
-  Step(3);  // a chain of a thousand still runs
+  EXPECT_LT(plat(999, kType), 2);
+  EXPECT_EQ(plat(1001, kExists), 0);
+
+  // Every one of the thousand turns, and the thousandth is a goal that can be reached.
+  float before[1001];
+  for (int v = 1; v <= 1000; v++) before[v] = plat(v, kAngle);
+  hang(1000, -90000, -500);  // left of the chain, where nothing else can catch the rider
+  before[1000] = 0;
+  flyAt(centreX(1000), centreY(1000) - 8);
+  app->m_CamX = app->m_CamTargetX = -90000 - 256;
+  app->m_CamY = app->m_CamTargetY = centreY(1000) - 240;
+  Step();
+  for (int v = 1; v < 1000; v++) {
+    const float turned = std::fmod(before[v] + plat(v, kSpeed) * plat(v, kTurn), 360.0f);
+    ASSERT_FLOAT_EQ(plat(v, kAngle), turned) << "platform " << v;
+  }
+  EXPECT_EQ(var(kStanding), 1000);
+  EXPECT_EQ(app->m_Score, 50 * 1000);
+  EXPECT_EQ(played(95), 1);
   EXPECT_EQ(app->m_GameOver, 0);
 }
 
@@ -418,6 +436,48 @@ TEST_F(SwingingPlatforms, ANewChainFarBelowAHighGoalIsNoFall) {
   Step(5);
   EXPECT_EQ(app->m_GameOver, 0);
   EXPECT_EQ(played(12), 0);
+}
+
+// The camera needs a few updates to glide back down from a high goal to the new chain. A leap
+// taken at once is judged against the view the camera is heading for: the rider only falls out
+// when really far below it.
+TEST_F(SwingingPlatforms, ALeapWhileTheCameraGlidesBackFromAHighGoalIsNoFall) {
+  for (const float rise : {450.0f, 900.0f}) {
+    SCOPED_TRACE(rise);
+    restart();
+    clearSkyExcept(10);
+    hang(10, 500, -rise + plat(10, kRadius));
+    flyAt(centreX(10), centreY(10) - 8);
+    app->m_CamY = app->m_CamTargetY = centreY(10) - 240;
+    Step();
+    ASSERT_EQ(var(kStanding), 10);
+    Step(120);
+    ASSERT_EQ(var(kStanding), 1);  // the new chain has started
+    // Its first platform at the low point of its circle; the rest out of reach to the right,
+    // at their own heights so the camera still looks their way.
+    plat(1, kAnchorX) = 320;
+    plat(1, kAnchorY) = 0;
+    plat(1, kAngle) = 180;
+    plat(1, kSpeed) = 0;
+    for (int v = 2; v <= count(); v++) plat(v, kAnchorX) += 100000;
+    Step();  // fire released: the jump latch opens
+    headless::SetKey(kFire, true);
+    Step();
+    ASSERT_EQ(var(kStanding), 0);
+    EXPECT_LT(app->m_CamY, app->m_CamTargetY - 100) << "the camera is still on its way down";
+    headless::SetKey(kFire, false);
+    Step(10);
+    EXPECT_EQ(app->m_GameOver, 0);
+    EXPECT_EQ(played(12), 0);
+    // Missing every platform still ends the game once the rider is far below the view.
+    int steps = 0;
+    while (app->m_GameOver == 0 && steps < 300) {
+      Step();
+      steps++;
+    }
+    EXPECT_NE(app->m_GameOver, 0);
+    EXPECT_GT(var(kPlayerY) - app->m_CamTargetY, 720);
+  }
 }
 
 TEST_F(SwingingPlatforms, FallingFarBelowTheViewEndsTheGame) {

@@ -197,10 +197,13 @@ TEST_F(WallTest, HitBricksLoseArmourOrBreak) {
 TEST_F(WallTest, BallsBounceOffBrickSidesAndShakeThemAway) {
   ClearWall();
   Type(20, 7) = 2;
-  // Coming in from the left, falling slightly.
-  OnlyBall(BrickX(7) - 33, BrickY(20), 3, 0.5f);
+  // Coming in from the left, falling slightly. Another ball flies up and left far away; it is
+  // looked at after the hitter and must not decide which way the brick shakes.
+  OnlyBall(BrickX(7) - 33, BrickY(20), 3, 0.5f, 2);
+  SetBall(1, kFlying, BrickX(1), BrickY(10), -3, -2);
   Step();
   EXPECT_LT(Ball(0, kVX), 0);
+  EXPECT_EQ(Ball(1, kVX), -3);
   EXPECT_EQ(Type(20, 7), 10);
   EXPECT_EQ(OffX(20, 7), 4);
   EXPECT_EQ(OffY(20, 7), 4);

@@ -1,5 +1,6 @@
-// The state file on disk: where it lives, that it reads back what was written, and that a save
-// interrupted at any moment (the process killed mid-write) leaves one complete saved string.
+// The state file on disk: where it lives, that it reads back what was written, that a save
+// interrupted at any moment (the process killed mid-write) leaves one complete saved string, and
+// that a file the game cannot read is never replaced by a fresh one.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,7 +48,7 @@ class StateFileTest : public ::testing::Test {
     return names;
   }
 
- private:
+ protected:
   std::vector<std::pair<std::string, std::string>> saved_;
   std::vector<std::string> unset_;
 
@@ -61,6 +63,10 @@ class StateFileTest : public ::testing::Test {
   void restoreEnv() {
     for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
     for (const std::string& name : unset_) unsetenv(name.c_str());
+  }
+  static bool exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
   }
   void removeTree(const std::string& path) {
     for (const std::string& n : listing(path)) {
@@ -79,6 +85,15 @@ class StateFileTest : public ::testing::Test {
 bool isFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void writeFile(const std::string& path, const std::string& s) {
+  std::ofstream(path, std::ios::binary) << s;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST_F(StateFileTest, PathFollowsXdgDataHomeOrHomeAndCreatesTheFolder) {
@@ -115,6 +130,112 @@ TEST_F(StateFileTest, WritesReplaceTheFileAndLeaveNothingElseBehind) {
   EXPECT_EQ(ReadStateFile(path), "4|");
   EXPECT_EQ(ReadStateFile(dir), "");
   EXPECT_EQ(listing(dir), std::vector<std::string>{"state"});
+}
+
+TEST_F(StateFileTest, StartUpReadsTheSaveAndTellsNoFileFromAnUnreadableOne) {
+  const std::string path = dir + "/state";
+  std::string out = "junk";
+  EXPECT_EQ(ReadStateFile(path, out), StateFileRead::kMissing);
+  EXPECT_EQ(out, "");
+  StateFileStart start = StartStateFile(path, "20261216-120000");
+  EXPECT_EQ(start.state, "");
+  EXPECT_TRUE(start.savesAllowed);
+  EXPECT_EQ(start.message, "");
+
+  writeFile(path, "1|2|3|");
+  EXPECT_EQ(ReadStateFile(path, out), StateFileRead::kRead);
+  start = StartStateFile(path, "20261216-120000");
+  EXPECT_EQ(start.state, "1|2|3|");
+  EXPECT_TRUE(start.savesAllowed);
+  EXPECT_EQ(start.message, "");
+
+  mkdir((dir + "/folder").c_str(), 0700);
+  EXPECT_EQ(ReadStateFile(dir + "/folder", out), StateFileRead::kUnreadable);
+  writeFile(dir + "/big", std::string(kStateFileCap + 1, '1'));
+  EXPECT_EQ(ReadStateFile(dir + "/big", out), StateFileRead::kUnreadable);
+  EXPECT_EQ(out, "");
+  writeFile(dir + "/full", std::string(kStateFileCap, '1'));
+  EXPECT_EQ(ReadStateFile(dir + "/full", out), StateFileRead::kRead);
+}
+
+// The player's scores, as the game would have saved them.
+const std::string kScores = "0|0|0|0|0|1|0|0|0|0|64|64|10|0|1|0|0|0|0|0|0|0|0|0|0|0|12345|";
+
+// An unreadable state (a folder in its place, a file far too large) is moved aside at start-up,
+// the run starts fresh, and its saves never touch what was moved aside.
+TEST_F(StateFileTest, UnreadableStateIsMovedAsideBeforeAnythingIsSaved) {
+  const std::string path = dir + "/state";
+  const std::string oversize = kScores + std::string(kStateFileCap, ' ');
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "folder" : "oversize file");
+    if (folder) {
+      mkdir(path.c_str(), 0700);
+      writeFile(path + "/inside", kScores);
+    } else {
+      writeFile(path, oversize);
+    }
+    const StateFileStart start = StartStateFile(path, "20261216-120000");
+    EXPECT_EQ(start.state, "");
+    EXPECT_TRUE(start.savesAllowed);
+    EXPECT_NE(start.message.find(path + ".unreadable-20261216-120000"), std::string::npos) << start.message;
+    EXPECT_EQ(ReadStateFile(path), "");
+    ASSERT_TRUE(WriteStateFile(path, "fresh|"));
+    EXPECT_EQ(ReadStateFile(path), "fresh|");
+    const std::string aside = path + ".unreadable-20261216-120000";
+    EXPECT_EQ(readFile(folder ? aside + "/inside" : aside), folder ? kScores : oversize);
+    // Cleared for the next case; the aside name is reused on purpose.
+    removeTree(aside);
+    unlink(path.c_str());
+  }
+}
+
+TEST_F(StateFileTest, AnAsideNameInUseIsNeverReplaced) {
+  const std::string path = dir + "/state";
+  const std::string aside = path + ".unreadable-20261216-120000";
+  writeFile(aside, "earlier|");
+  mkdir(path.c_str(), 0700);
+  const StateFileStart start = StartStateFile(path, "20261216-120000");
+  EXPECT_TRUE(start.savesAllowed);
+  EXPECT_EQ(readFile(aside), "earlier|");
+  EXPECT_TRUE(isFolder(aside + "-2"));
+}
+
+// When the unreadable file cannot even be moved aside (here: its new name would be in a folder
+// that does not exist), the run must save nothing, so the file stays as it was.
+TEST_F(StateFileTest, UnreadableStateThatCannotBeMovedTurnsSavingOff) {
+  const std::string path = dir + "/state";
+  mkdir(path.c_str(), 0700);
+  writeFile(path + "/inside", kScores);
+  const StateFileStart start = StartStateFile(path, "x/missing");
+  EXPECT_FALSE(start.savesAllowed);
+  EXPECT_NE(start.message.find("save nothing"), std::string::npos) << start.message;
+  EXPECT_EQ(readFile(path + "/inside"), kScores);
+}
+
+TEST_F(StateFileTest, StartUpRemovesTemporariesOfCutOffSavesOnly) {
+  const std::string path = dir + "/state";
+  writeFile(path, kScores);
+  const std::string ours = path + ".tmp-" + std::to_string(getpid()) + "-0";
+  const std::string dead = path + ".tmp-2147483646-3";  // no process has this id
+  const std::string running = path + ".tmp-" + std::to_string(getppid()) + "-1";
+  for (const std::string& tmp : {ours, dead, running}) writeFile(tmp, "half a sa");
+  writeFile(dir + "/other.tmp-1-1", "not ours");
+
+  const StateFileStart start = StartStateFile(path, "20261216-120000");
+  EXPECT_EQ(start.state, kScores);
+  EXPECT_EQ(start.message, "");
+  EXPECT_FALSE(exists(ours));
+  EXPECT_FALSE(exists(dead));
+  EXPECT_TRUE(exists(running)) << "a copy of the game still running may be saving";
+  EXPECT_TRUE(exists(dir + "/other.tmp-1-1"));
+  EXPECT_EQ(readFile(path), kScores);
+}
+
+TEST_F(StateFileTest, StampIsTheLocalDateAndTime) {
+  const std::string stamp = StateFileStamp();
+  ASSERT_EQ(stamp.size(), 15u) << stamp;
+  EXPECT_EQ(stamp[8], '-');
+  EXPECT_EQ(stamp.find_first_not_of("0123456789-"), std::string::npos) << stamp;
 }
 
 // Save number n: a header, a body whose length and letter depend on n, and a trailer, so a

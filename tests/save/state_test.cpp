@@ -244,6 +244,26 @@ TEST_F(StateTest, FirstRunPrintsNothingAndAppliesTheLimits) {
   for (int g = 0; g < 26; g++) EXPECT_TRUE(blockIs(g, 0)) << g;
 }
 
+// Losing the focus saves, and the next run's start-up shows exactly what was saved.
+TEST_F(StateTest, WhatLosingTheFocusSavesIsWhatTheNextRunStartsWith) {
+  Boot();
+  for (int i = 0; i < 256; i++) app->m_Badges[i] = hasBadge(i);
+  for (int i = 0; i < 520; i++) app->m_Records[i] = (i * 7919) % 100000;
+  app->m_Settings[5] = 0;
+  app->m_Settings[10] = 100;
+  app->m_Settings[12] = 9;
+  const std::vector<int> played = snapshot();
+  const int saves = headless::SaveCount();
+  app->p_OnSuspend();
+  EXPECT_EQ(headless::SaveCount(), saves + 1);
+  app->p_OnResume();
+
+  app.reset();
+  app = std::make_unique<c_MyApp>();
+  Boot();
+  EXPECT_EQ(snapshot(), played);
+}
+
 TEST_F(StateTest, FieldsReadLikeAtoiOnTheirFirst63Characters) {
   const struct {
     std::string text;

@@ -17,13 +17,13 @@
 
 namespace {
 
-struct ImageSpec {
+struct SheetExpectation {
   const char* base;
   int frameW, frameH, frames;
 };
 
 // Every image file the staged loader reads, with its frame size in virtual units.
-const ImageSpec kImages[] = {
+const SheetExpectation kImages[] = {
     {"sprt_0", 40, 40, 64},   {"sprt_1", 40, 40, 64},
     {"sprt_2", 40, 40, 64},   {"sprt_3", 40, 40, 64},
     {"sprt_4", 40, 40, 64},   {"sprt_5", 40, 40, 64},
@@ -41,7 +41,7 @@ TEST(DataFiles, EveryImageExistsAtThreeLevelsWithItsFrames) {
     const char* suffix;
     int level;
   } levels[] = {{"", 1}, {"-hd", 2}, {"-hd2", 4}};
-  for (const ImageSpec& img : kImages) {
+  for (const SheetExpectation& img : kImages) {
     int baseW = 0, baseH = 0;
     for (const auto& lv : levels) {
       const std::string path = DataPath() + img.base + lv.suffix + ".png";

@@ -335,8 +335,43 @@ icons.append(("game Z: a gift and a bomb at a wrapping machine", tile("#124e89",
     + R(15, 11.4, 2.2, 1.6, "#5a6988", 0.8) + L("M16.2,11.4 Q17,8.5 19.2,9", "#e4a672", 0.9)
     + star(19.5, 8.7, 2, 0.8, "#fee761", 5, sw=0.6), "#0099db")))
 
+def font_glyph(ch):
+    """Rows of the pixel font's glyph for ch ('#' ink), read from content/font/glyphs.txt."""
+    import os
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "font", "glyphs.txt")
+    rows, found = [], False
+    with open(path) as fh:
+        for line in fh:
+            line = line.rstrip("\n")
+            if found:
+                if not line or line.startswith("@"):
+                    break
+                rows.append(line)
+            elif line == "@" + ch:
+                found = True
+    return rows[:7]
+
+
+def door_number(ch):
+    """The game's letter on a cream plate in the lower right, like the number on an advent
+    calendar door, in the menu's own pixel letters so it reads even at 16 units."""
+    px = 1.9
+    rows = font_glyph(ch)
+    width = max(len(r) for r in rows)
+    plate_w, plate_h = width * px + 3.2, 7 * px + 3.2
+    x0, y0 = 29.6 - plate_w, 29.6 - plate_h
+    ink = []
+    for j, row in enumerate(rows):
+        for i, c in enumerate(row):
+            if c == "#":
+                x, y = x0 + 1.6 + i * px, y0 + 1.6 + j * px
+                ink.append("M%s,%sh%sv%sh-%sz" % (f(x), f(y), f(px), f(px), f(px)))
+    return (R(x0, y0, plate_w, plate_h, "#ead4aa", 1.2, 2.2)
+            + '<path d="%s" fill="#181425"/>' % "".join(ink))
+
+
 for n, (comment, body) in enumerate(icons):
-    s.frame(n, comment, body)
+    s.frame(n, comment + ", with its letter", body + door_number(chr(ord("A") + n)))
 
 
 def padlock(scale_detail):

@@ -5,7 +5,8 @@
 
 int c_MyApp::p_OnRender() {
   const int now = Millisecs();
-  if (now - m_LastRenderMs >= 1) m_Fps = 1000 / (now - m_LastRenderMs);
+  const int elapsed = MillisecsBetween(m_LastRenderMs, now);
+  if (elapsed >= 1) m_Fps = 1000 / elapsed;
   m_FpsSmooth = (m_Fps + 9 * m_FpsSmooth) / 10;
   m_LastRenderMs = now;
 

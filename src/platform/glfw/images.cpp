@@ -14,16 +14,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/framework.h"
 #include "platform/glfw/gl_loader.h"
+#include "platform/glfw/image_worker.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
 #include "platform/glfw/pixels.h"
@@ -47,8 +45,6 @@ enum class Stage {
   kReady,      // drawable
   kFailed,     // the file's body could not be decoded: never drawable
 };
-
-using Chain = std::vector<PixelLevel>;  // a tile's levels, largest first
 
 struct Image {
   Stage stage = Stage::kFree;
@@ -79,18 +75,6 @@ Image* Find(ImageHandle handle) {
 
 // ---- the worker thread ----
 
-struct Job {
-  uint64_t ticket;
-  std::string path;
-  TileGrid grid;  // with the sheet size the header gave
-};
-
-struct Decoded {
-  uint64_t ticket = 0;
-  bool ok = false;
-  std::vector<Chain> chains;  // one per tile
-};
-
 // Decodes one sheet into the premultiplied mipmap chains of its tiles; ok is false when the body
 // is damaged or no longer matches the header that was checked.
 Decoded Decode(const Job& job) {
@@ -99,6 +83,11 @@ Decoded Decode(const Job& job) {
   int w = 0, h = 0, comp = 0;
   stbi_uc* pixels = stbi_load(job.path.c_str(), &w, &h, &comp, 4);
   if (pixels == nullptr) return out;
+  // The pixels are freed however the cutting ends (it may run out of memory).
+  struct FreePixels {
+    stbi_uc* p;
+    ~FreePixels() { stbi_image_free(p); }
+  } owner{pixels};
   if (w == job.grid.sheetW && h == job.grid.sheetH) {
     PremultiplyAlpha(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
     out.chains.reserve(static_cast<size_t>(job.grid.Count()));
@@ -109,140 +98,11 @@ Decoded Decode(const Job& job) {
     }
     out.ok = true;
   }
-  stbi_image_free(pixels);
   return out;
 }
 
-// One worker, started with the first load and stopped (joined) when the window closes. Jobs run
-// in the order they were queued. A job discarded while queued is taken off the queue; one
-// discarded while it decodes is thrown away when it is done; results not yet picked up are dropped.
-// Freeing a big decoded sheet costs a few milliseconds, so the main thread hands pixels it no
-// longer needs back to the worker to free.
-class Loader {
- public:
-  ~Loader() { Stop(); }
-
-  void Queue(Job job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) {
-      stopping_ = false;
-      thread_ = std::thread([this] { Run(); });
-    }
-    jobs_.push_back(std::move(job));
-    wake_.notify_one();
-  }
-
-  void Cancel(uint64_t ticket) {
-    std::vector<Chain> dropped;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
-        if (it->ticket == ticket) {
-          jobs_.erase(it);
-          return;
-        }
-      }
-      if (current_ == ticket) {
-        currentCancelled_ = true;
-        return;
-      }
-      for (auto it = done_.begin(); it != done_.end(); ++it) {
-        if (it->ticket == ticket) {
-          dropped = std::move(it->chains);
-          done_.erase(it);
-          break;
-        }
-      }
-    }
-    Recycle(std::move(dropped));
-  }
-
-  void CancelAll() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.clear();
-    if (current_ != 0) currentCancelled_ = true;
-    for (Decoded& d : done_) garbage_.push_back(std::move(d.chains));
-    done_.clear();
-    if (!garbage_.empty()) wake_.notify_one();
-  }
-
-  // Takes the results finished so far, in the order they were queued.
-  void TakeDone(std::deque<Decoded>& out) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    while (!done_.empty()) {
-      out.push_back(std::move(done_.front()));
-      done_.pop_front();
-    }
-  }
-
-  void Recycle(std::vector<Chain> chains) {
-    if (chains.empty()) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) return;  // freed here, on the way out
-    garbage_.push_back(std::move(chains));
-    wake_.notify_one();
-  }
-
-  void Stop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!thread_.joinable()) return;
-      stopping_ = true;
-      jobs_.clear();
-      if (current_ != 0) currentCancelled_ = true;
-      wake_.notify_one();
-    }
-    thread_.join();
-    thread_ = std::thread();
-    done_.clear();
-    garbage_.clear();
-  }
-
- private:
-  void Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !garbage_.empty(); });
-      if (!garbage_.empty()) {
-        std::vector<std::vector<Chain>> freeing;
-        freeing.swap(garbage_);
-        lock.unlock();
-        freeing.clear();
-        lock.lock();
-        continue;
-      }
-      if (stopping_) return;
-      Job job = std::move(jobs_.front());
-      jobs_.pop_front();
-      current_ = job.ticket;
-      currentCancelled_ = false;
-      lock.unlock();
-      Decoded result = Decode(job);
-      lock.lock();
-      current_ = 0;
-      if (currentCancelled_) {
-        lock.unlock();
-        result = Decoded{};  // freed outside the lock
-        lock.lock();
-      } else {
-        done_.push_back(std::move(result));
-      }
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::thread thread_;
-  bool stopping_ = false;
-  std::deque<Job> jobs_;
-  std::deque<Decoded> done_;
-  std::vector<std::vector<Chain>> garbage_;
-  uint64_t current_ = 0;  // ticket being decoded, 0 when idle
-  bool currentCancelled_ = false;
-};
-
-Loader& TheLoader() {
-  static Loader loader;
+ImageWorker& TheLoader() {
+  static ImageWorker loader(Decode);
   return loader;
 }
 
@@ -341,6 +201,7 @@ void PumpImageLoads() {
       continue;
     }
     if (!d.ok) {
+      if (!d.error.empty()) Print("could not load the image " + d.path + ": " + d.error);
       img->stage = Stage::kFailed;
       continue;
     }
@@ -400,7 +261,14 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   img.centred = (flags & 1) != 0;
   img.grid = PlanTiles(w, h, frameW, frameH, kTileBytes);
   img.textures.assign(static_cast<size_t>(img.grid.Count()), 0);
-  TheLoader().Queue(Job{img.ticket, file, img.grid});
+  std::string why;
+  if (!TheLoader().Queue(Job{img.ticket, file, img.grid}, why)) {
+    // Without the worker no image can load; the game runs on without them.
+    static bool told = false;
+    if (!told) Print("images cannot be loaded: the loader thread did not start (" + why + ")");
+    told = true;
+    return 0;
+  }
 
   auto& images = Images();
   for (size_t i = 1; i < images.size(); i++) {

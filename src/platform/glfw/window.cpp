@@ -30,6 +30,7 @@ struct WindowState {
   bool focusQueue[kFocusQueue] = {};
   int focusCount = 0;
   bool saveFailureReported = false;
+  bool savesOff = false;  // the state file could not be read nor moved aside: never overwrite it
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   char lastError[256] = {};
 };
@@ -218,7 +219,9 @@ int UpdateRate() { return W().rate; }
 
 int Millisecs() {
   const auto elapsed = std::chrono::steady_clock::now() - W().start;
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  // Wrapped on purpose: the game keeps running for weeks, and never sees a negative time.
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  return static_cast<int>(ms & 0x7fffffffLL);
 }
 
 void GetDate(int out[7]) {
@@ -275,6 +278,7 @@ void Print(const std::string& line) {
 // ---------------------------------------------------------------------------------------------
 
 void SaveState(const std::string& state) {
+  if (W().savesOff) return;  // start-up has said so once already
   const std::string path = StateFilePath();
   if (!path.empty() && WriteStateFile(path, state)) return;
   if (!W().saveFailureReported) {
@@ -286,5 +290,9 @@ void SaveState(const std::string& state) {
 
 std::string LoadState() {
   const std::string path = StateFilePath();
-  return path.empty() ? std::string() : ReadStateFile(path);
+  if (path.empty()) return std::string();
+  StateFileStart start = StartStateFile(path, StateFileStamp());
+  if (!start.message.empty()) Print(start.message);
+  W().savesOff = !start.savesAllowed;
+  return start.state;
 }

@@ -61,8 +61,11 @@ void record(std::vector<headless::Call>& v, const char* op, std::initializer_lis
 namespace headless {
 
 void Reset() { S() = BackendState{}; }
-void SetMillisecs(int ms) { S().ms = ms; }
-void AdvanceMillisecs(int ms) { S().ms += ms; }
+// The clock wraps like the real one: 0 .. 2^31 - 1.
+void SetMillisecs(int ms) { S().ms = static_cast<int>(static_cast<unsigned>(ms) & 0x7fffffffu); }
+void AdvanceMillisecs(int ms) {
+  SetMillisecs(static_cast<int>(static_cast<unsigned>(S().ms) + static_cast<unsigned>(ms)));
+}
 void SetDate(int year, int month, int day) {
   S().date[0] = year;
   S().date[1] = month;

@@ -1,0 +1,82 @@
+// The image loader's worker thread: a decode that runs out of memory or fails otherwise leaves
+// that one image empty with a reason, the worker carries on with the next, and a worker thread
+// that cannot be started refuses the job instead of ending the game.
+#include "platform/glfw/image_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+using namespace zxglfw;
+
+namespace {
+
+Job JobFor(uint64_t ticket, const std::string& path) {
+  return Job{ticket, path, PlanTiles(8, 8, 8, 8, 1024)};
+}
+
+// Waits (a few seconds at most) until `count` results are in.
+std::deque<Decoded> Collect(ImageWorker& worker, size_t count) {
+  std::deque<Decoded> done;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (done.size() < count && std::chrono::steady_clock::now() < until) {
+    worker.TakeDone(done);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done;
+}
+
+TEST(ImageWorker, AFailedDecodeLeavesThatImageEmptyWithAReasonAndTheNextStillLoads) {
+  ImageWorker worker([](const Job& job) -> Decoded {
+    if (job.path == "huge.png") throw std::bad_alloc();
+    if (job.path == "odd.png") throw std::runtime_error("odd failure");
+    Decoded d;
+    d.ok = true;
+    d.chains.resize(1);
+    return d;
+  });
+  std::string why;
+  ASSERT_TRUE(worker.Queue(JobFor(1, "huge.png"), why));
+  ASSERT_TRUE(worker.Queue(JobFor(2, "odd.png"), why));
+  ASSERT_TRUE(worker.Queue(JobFor(3, "fine.png"), why));
+  const std::deque<Decoded> done = Collect(worker, 3);
+  ASSERT_EQ(done.size(), 3u);
+  EXPECT_EQ(done[0].ticket, 1u);
+  EXPECT_FALSE(done[0].ok);
+  EXPECT_EQ(done[0].error, "out of memory");
+  EXPECT_EQ(done[0].path, "huge.png");
+  EXPECT_FALSE(done[1].ok);
+  EXPECT_EQ(done[1].error, "odd failure");
+  EXPECT_TRUE(done[2].ok);
+  EXPECT_EQ(done[2].error, "");
+  EXPECT_EQ(done[2].chains.size(), 1u);
+}
+
+TEST(ImageWorker, AWorkerThatCannotStartRefusesTheJob) {
+  int decodes = 0;
+  ImageWorker worker(
+      [&decodes](const Job&) {
+        decodes++;
+        return Decoded{};
+      },
+      [](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      });
+  std::string why;
+  EXPECT_FALSE(worker.Queue(JobFor(1, "a.png"), why));
+  EXPECT_NE(why, "");
+  EXPECT_FALSE(worker.Queue(JobFor(2, "b.png"), why));
+  std::deque<Decoded> done;
+  worker.TakeDone(done);
+  EXPECT_TRUE(done.empty());
+  EXPECT_EQ(decodes, 0);
+  worker.Stop();  // nothing to join
+}
+
+}  // namespace
