@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libzandrolux_headless.a"
-)

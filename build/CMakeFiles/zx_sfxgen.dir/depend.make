@@ -1,2 +1,0 @@
-# Empty dependencies file for zx_sfxgen.
-# This may be replaced when dependencies are built.

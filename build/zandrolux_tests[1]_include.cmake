@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/zandrolux_tests[1]_tests.cmake")
-  include("/work/main/build/zandrolux_tests[1]_tests.cmake")
-else()
-  add_test(zandrolux_tests_NOT_BUILT zandrolux_tests_NOT_BUILT)
-endif()
