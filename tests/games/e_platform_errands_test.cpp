@@ -335,7 +335,7 @@ TEST_F(PlatformErrands, AMatchingPairInEitherOrderIsHandedOverForTheSecondsLeft)
     bool taken;
   } cases[] = {
       {3, 10, 63, 0, true}, {10, 3, -63, 63, true}, {3, 10, 64, 0, false},
-      {3, 11, 0, 0, false}, {4, 10, 0, 0, false},    {3, 0, 0, 0, false},
+      {3, 11, 0, 0, false}, {4, 10, 0, 0, false},   {3, 0, 0, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first * 100 + c.second);
@@ -543,11 +543,22 @@ void SteerE(c_MyApp& app, uint32_t& rng) {
 }
 
 void JumpE(c_MyApp& app, uint32_t& rng, int start) {
-  // A played game: some time gone, an item in hand.
-  app.m_GameVar[kClock] = static_cast<float>(600 + SoakNext(rng) % 1800);
-  if (start % 2 == 1) {
-    app.m_GameVar[kFirstHand] = 20;
-    app.m_Obj[10 * 20 + kCarried] = 1;
+  // A played game: some time gone, an item or a resident's whole wish in hand.
+  auto& v = app.m_GameVar;
+  auto& o = app.m_Obj;
+  v[kClock] = static_cast<float>(600 + SoakNext(rng) % 1800);
+  if (start % 3 == 1) {
+    v[kFirstHand] = 20;
+    o[10 * 20 + kCarried] = 1;
+  }
+  if (start % 3 == 2) {
+    // Resident 2's items are records 20 and 21; walk up to it holding both.
+    v[kFirstHand] = 20;
+    v[kSecondHand] = 21;
+    o[10 * 20 + kCarried] = 1;
+    o[10 * 21 + kCarried] = 2;
+    v[kPlayerX] = o[10 * 2 + kX];
+    v[kPlayerY] = o[10 * 2 + kY];
   }
 }
 
