@@ -46,7 +46,7 @@ void FromVelocity(c_MyApp& app, int r) {
 int c_MyApp::p_LoadGame_Rolly() {
   p_FreshGame();
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
-  m_Obj.fill(0, 10 * (kMaxRack + 1), 0.0f);
+  m_Obj.fill(0, 10 * kMaxRack + 9, 0.0f);
   m_Obj[kKind] = kPlain;
   m_Obj[kX] = W / 2;
   m_Obj[kY] = H / 2;
