@@ -1,5 +1,6 @@
 // Game M, dungeon crawl, played on the headless backend: the tombs it digs, stepping from cell to
 // cell, chests, the key and the door, guardians and the end of the game.
+#include <algorithm>
 #include <cmath>
 
 #include "app_fixture.h"
@@ -444,8 +445,9 @@ void SteerM(c_MyApp& app, uint32_t& rng) {
   const auto& v = app.m_GameVar;
   const int px = static_cast<int>(v[kPlayerX]), py = static_cast<int>(v[kPlayerY]);
   int tx = px, ty = py, best = 1 << 30;
-  for (int y = 1; y < 256; y++)
-    for (int x = 1; x < 256; x++) {
+  // Only the part of the tomb around the explorer: the soak must stay quick under the sanitizer.
+  for (int y = std::max(1, py - 40); y <= std::min(255, py + 40); y++)
+    for (int x = std::max(1, px - 40); x <= std::min(255, px + 40); x++) {
       const float floor = app.m_Store[3000 * y + 10 * x + kFloor];
       const float chest = app.m_Store[3000 * y + 10 * x + kChest];
       const bool goal = v[kKeyHeld] == 1 ? floor == -1 : (chest > 0 && chest < 10);
