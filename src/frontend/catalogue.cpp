@@ -35,7 +35,7 @@ const Entry kCatalogue[kGameCount] = {
      "Roll the ball with ¬A¬D¬W¬S\\nand paint every tile you pass.\\nKeep off the edge, dodge the\\n"
      "guards and find the exit!"},
     {"Dark", "Saboteur",
-     "Sneak right through the night.\\nHold up under a post to hide,\\nhold down to rig a device.\\n"
+     "Sneak ¬D through the night.\\nHold ¬W under a post to hide,\\nhold ¬S to rig a device.\\n"
      "Stay out of the lights!"},
     {"Egg", "Errands",
      "Fetch the two items each egg\\nwants: up or down picks up,\\n¬J jumps. Hand both over at\\n"
@@ -53,7 +53,7 @@ const Entry kCatalogue[kGameCount] = {
      "Aim, then ¬J fires just once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
      "Leave 3 or fewer to go on!"},
     {"Judo", "Robots",
-     "Hold fire, push at a robot's\\nback to throw it for 10.\\nFire + up/down: other floor.\\n"
+     "Hold ¬J, push at a robot's\\nback to throw it for 10.\\n¬J + ¬W or ¬S: other floor.\\n"
      "Face one and it zaps you!"},
     {"Kite", "and Hook",
      "Fly with ¬W¬A¬S¬D and swing\\nthe hook on its tether to\\nsmash pods: each hit makes\\n"
@@ -77,7 +77,7 @@ const Entry kCatalogue[kGameCount] = {
      "Hold ¬J and push ¬A or ¬D to\\nmelt the floor beside you.\\nTrap imps in the holes till\\n"
      "they close. Don't touch them!"},
     {"Roll", "and Smash",
-     "Push your white ball around\\nand knock the others off the\\ntable. Beware the chasers\\n"
+     "Roll your ball ¬W¬A¬S¬D and\\nknock the others off the\\ntable. Beware the chasers\\n"
      "and don't roll off yourself!"},
     {"Sea", "Serpent",
      "Steer with ¬W and ¬S through\\nthe undersea cave. Hold ¬J to\\nspit bubbles at creatures.\\n"
@@ -95,10 +95,10 @@ const Entry kCatalogue[kGameCount] = {
      "Steer the paddle with ¬A ¬D,\\npress ¬J to launch. Break the\\nbricks before the wall grows\\n"
      "down. More balls, more points!"},
     {"Xmas", "Defence",
-     "Aim with ¬W¬A¬S¬D, fire with ¬J.\\nA blast bursts every missile\\nit touches. Save your ammo\\n"
+     "Aim ¬W¬A¬S¬D and fire ¬J.\\nA blast bursts every missile\\nit touches. Save your ammo\\n"
      "and the towers, wave by wave!"},
     {"Yule", "Match",
-     "Move with ¬W¬A¬S¬D, swap with ¬J.\\nLine up three or more alike\\nto refill the time bar, which\\n"
+     "Move ¬W¬A¬S¬D, swap ¬J.\\nLine up three or more alike\\nto refill the time bar, which\\n"
      "drains ever faster."},
     {"Zany", "Wrapping",
      "Hold ¬J to carry a parcel:\\nbombs left, gifts right.\\nWatch what goes into the\\n"
