@@ -21,10 +21,10 @@ Job JobFor(uint64_t ticket, const std::string& path) {
   return Job{ticket, path, PlanTiles(8, 8, 8, 8, 1024)};
 }
 
-// Waits (a few seconds at most) until `count` results are in.
+// Waits until `count` results are in (giving up after half a minute, however busy the machine).
 std::deque<Decoded> Collect(ImageWorker& worker, size_t count) {
   std::deque<Decoded> done;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (done.size() < count && std::chrono::steady_clock::now() < until) {
     worker.TakeDone(done);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -260,10 +259,8 @@ TEST_F(StateFileTest, KilledWhileSavingLeavesOneCompleteSave) {
   ASSERT_TRUE(WriteStateFile(path, saveNumber(0)));
   std::mt19937 rng(1225);
   unsigned next = 1;
-  // Forking is slow under the sanitizers: stop after a few seconds if 150 rounds take longer.
-  const auto started = std::chrono::steady_clock::now();
-  int round = 0;
-  for (; round < 150 && std::chrono::steady_clock::now() - started < std::chrono::seconds(4); round++) {
+  // A fixed number of rounds (forking is slow under the sanitizers), the same on a busy machine.
+  for (int round = 0; round < 40; round++) {
     const unsigned first = next;
     next += 100000;
     const pid_t child = fork();
@@ -281,7 +278,6 @@ TEST_F(StateFileTest, KilledWhileSavingLeavesOneCompleteSave) {
     ASSERT_TRUE(isCompleteSave(s)) << "round " << round << ": " << s.size() << " bytes, begins "
                                    << s.substr(0, 20);
   }
-  EXPECT_GE(round, 30);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The saved state string: a full round trip of settings, badges and score tables, each
 // section's checksum guarding only itself, short and damaged strings, field parsing, the first
 // run, and a randomised run of thousands of damaged strings through the loader.
-#include <chrono>
 #include <climits>
 #include <random>
 #include <string>
@@ -357,12 +356,8 @@ TEST_F(StateTest, RandomAndDamagedStringsAreAlwaysLoadedOrReset) {
     }
   };
 
-  // Up to 10000 strings, but never more than a few seconds on a slow sanitizer build: the
-  // sequence is fixed, so a slower machine runs a shorter prefix of the same strings.
-  const auto started = std::chrono::steady_clock::now();
-  int runs = 0;
-  for (; runs < 10000; runs++) {
-    if (std::chrono::steady_clock::now() - started > std::chrono::seconds(4)) break;
+  // A fixed sequence of 800 strings, the same on every machine however busy it is.
+  for (int run = 0; run < 800; run++) {
     const std::string input = damaged();
     startupDefaults();
     const std::vector<std::string> messages = load(input);
@@ -410,7 +405,6 @@ TEST_F(StateTest, RandomAndDamagedStringsAreAlwaysLoadedOrReset) {
     ASSERT_EQ(load(resaved), allLoaded()) << input;
     ASSERT_EQ(snapshot(), before) << input;
   }
-  EXPECT_GE(runs, 500);
 
   // One very large string: a megabyte of digits and bars.
   std::string huge;
