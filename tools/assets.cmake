@@ -2,7 +2,9 @@
 #  - every SVG under content/images/ -> NAME.png, NAME-hd.png, NAME-hd2.png (1x, 2x, 4x),
 #  - the per-game sprite fragments content/sprites/*.svg -> six assembled sheets sprt_0..sprt_5,
 #  - the pixel font content/font/glyphs.txt -> fonts/shadow_editundo{,-hd,-hd2}.png,
-#  - the sound recipes content/sfx/NNN.txt and content/sfx/GG/NNN.txt -> sfx/NNN.wav, sfx/GG/NNN.wav.
+#  - the sound recipes content/sfx/NNN.txt and content/sfx/GG/NNN.txt -> sfx/NNN.wav, sfx/GG/NNN.wav,
+#  - the game's icon content/desktop/zandrolux.svg -> icons/zandrolux-N.png at every hicolor size N
+#    (the window icon, and the desktop icons tools/install.cmake installs).
 # Each output set has its own command, so touching one source rebuilds only what it feeds.
 
 find_program(ZX_RSVG_CONVERT rsvg-convert)
@@ -99,5 +101,24 @@ foreach(recipe IN LISTS ZX_SFX_RECIPES)
     VERBATIM)
   list(APPEND ZX_DATA_OUTPUTS ${wav})
 endforeach()
+
+# ---- the game's icon, drawn to the pixel at each size rather than scaled from one picture ----
+set(ZX_ICON_SVG ${ZX_CONTENT_DIR}/desktop/zandrolux.svg)
+set(ZX_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+set(ZX_ICON_PNGS "")
+set(ZX_ICON_COMMANDS "")
+foreach(size IN LISTS ZX_ICON_SIZES)
+  list(APPEND ZX_ICON_PNGS ${ZX_DATA_DIR}/icons/zandrolux-${size}.png)
+  list(APPEND ZX_ICON_COMMANDS
+    COMMAND ${ZX_RSVG_CONVERT} -w ${size} -h ${size} -o ${ZX_DATA_DIR}/icons/zandrolux-${size}.png ${ZX_ICON_SVG})
+endforeach()
+add_custom_command(
+  OUTPUT ${ZX_ICON_PNGS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZX_DATA_DIR}/icons
+  ${ZX_ICON_COMMANDS}
+  DEPENDS ${ZX_ICON_SVG}
+  COMMENT "Rendering the game's icon"
+  VERBATIM)
+list(APPEND ZX_DATA_OUTPUTS ${ZX_ICON_PNGS})
 
 add_custom_target(zandrolux_data ALL DEPENDS ${ZX_DATA_OUTPUTS})

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/data_folder.h"
 #include "platform/framework.h"
 
 namespace {
@@ -24,23 +26,36 @@ c_App::~c_App() {
 
 c_App* CurrentApp() { return g_app; }
 
+// The build sets this from its install folders (bin and data may be laid out differently).
+#ifndef ZX_INSTALL_DATA_FROM_BIN
+#define ZX_INSTALL_DATA_FROM_BIN "../share/zandrolux"
+#endif
+
+namespace {
+
+const zxdata::Search& DataSearch() {
+  static const zxdata::Search search = [] {
+    std::string exeDir;
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+      const std::string exe(buf, static_cast<size_t>(n));
+      exeDir = exe.substr(0, exe.rfind('/') + 1);
+    }
+    return zxdata::FindDataFolder(exeDir, std::getenv("ZANDROLUX_DATA"), ZX_INSTALL_DATA_FROM_BIN);
+  }();
+  return search;
+}
+
+}  // namespace
+
 std::string DataPath() {
-  // data/ lives beside the executable, whatever the working folder is.
-  static std::string cached;
-  if (!cached.empty()) return cached;
-  if (const char* env = std::getenv("ZANDROLUX_DATA")) {
-    cached = env;
-    if (cached.empty() || cached.back() != '/') cached += '/';
-    return cached;
-  }
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) {
-    buf[n] = 0;
-    std::string exe(buf);
-    cached = exe.substr(0, exe.rfind('/') + 1) + "data/";
-  } else {
-    cached = "data/";
-  }
-  return cached;
+  const zxdata::Search& search = DataSearch();
+  return search.found.empty() ? search.tried.front() : search.found;
+}
+
+std::string DataProblem() {
+  const zxdata::Search& search = DataSearch();
+  if (!search.found.empty()) return "";
+  return zxdata::DescribeMissing(search, std::getenv("ZANDROLUX_DATA") != nullptr);
 }

@@ -57,8 +57,11 @@ void SetGlfwWindow(int width, int height, int red, int green, int blue, int alph
 
 void Print(const std::string& line);  // one line on standard output
 
-// The folder holding the game's data files ("data/" beside the executable), with a trailing '/'.
+// The folder holding the game's data files, with a trailing '/': $ZANDROLUX_DATA when set, else
+// data/ beside the executable (a build tree), else ../share/zandrolux from it (an installed game).
 std::string DataPath();
+// Empty when DataPath() holds the data; otherwise one line for the player naming the folders tried.
+std::string DataProblem();
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Drawing (device pixels; state applies to the following calls)

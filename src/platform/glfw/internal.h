@@ -12,6 +12,9 @@ namespace zxglfw {
 
 GLFWwindow* Window();
 
+// window_icon.cpp
+void SetWindowIcon(GLFWwindow* window);  // from the icons in the data folder
+
 // renderer.cpp
 bool InitRenderer();
 void ShutdownRenderer();

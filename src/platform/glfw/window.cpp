@@ -133,6 +133,7 @@ bool OpenGlfwWindow(bool withSound) {
     return false;
   }
   zxglfw::CentreWindowed(zxglfw::kWindowedW, zxglfw::kWindowedH);
+  zxglfw::SetWindowIcon(w.window);
   glfwMakeContextCurrent(w.window);
   glfwSwapInterval(1);
   if (!zxglfw::InitRenderer()) {
