@@ -149,6 +149,25 @@ TEST(GlfwMapping, LoopCatchesUpAFewUpdatesAndForgivesLongStalls) {
   EXPECT_EQ(owed, 0);
 }
 
+TEST(GlfwMapping, SwapsCountAsUnpacedOnlyAfterARunOfQuickFrames) {
+  const double refresh = 1.0 / 60;
+  SwapPacing vsync;
+  // A swap chain filling up lets a few frames through at once; then the display holds each swap.
+  for (int i = 0; i < SwapPacing::kQuickRun - 1; i++) vsync.Swapped(0.002, refresh);
+  for (int i = 0; i < 100; i++) vsync.Swapped(refresh, refresh);
+  for (int i = 0; i < SwapPacing::kQuickRun - 1; i++) vsync.Swapped(0.002, refresh);
+  EXPECT_TRUE(vsync.paced);
+
+  // Xvfb: every swap returns as soon as the frame is drawn, slow frames included.
+  SwapPacing none;
+  for (int i = 0; i < SwapPacing::kQuickRun; i++) none.Swapped(i % 2 ? 0.003 : 0.013, refresh);
+  EXPECT_FALSE(none.paced);
+  none.Swapped(0.5, refresh);  // the verdict stays, as frames drawn after a sleep are slow
+  EXPECT_FALSE(none.paced);
+  none.Reset();
+  EXPECT_TRUE(none.paced);
+}
+
 TEST(GlfwMapping, OvalsGetMoreSegmentsAsTheyGrow) {
   EXPECT_EQ(OvalSegments(0, 0), 8);
   EXPECT_GE(OvalSegments(8, 8), 12);

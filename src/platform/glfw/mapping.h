@@ -136,6 +136,26 @@ inline int UpdatesDue(double& owed, double elapsed, double step, int cap) {
   return n;
 }
 
+// Whether the display paces buffer swaps. With working vsync a swap ends no sooner than one
+// refresh after the previous one; without it (Xvfb, some drivers, remote desktops) frames follow
+// each other as fast as they are drawn. A run of frames quicker than the refresh means nothing
+// paces them, and the loop then renders only after an update, as a frame without one would
+// show the same picture again. The verdict holds until the window or the swap interval changes.
+struct SwapPacing {
+  static constexpr int kQuickRun = 8;  // a few quick swaps are normal while a swap chain fills
+  int quick = 0;
+  bool paced = true;
+
+  void Reset() { *this = SwapPacing{}; }
+  // sinceLastSwap: seconds from the end of the previous swap to the end of this one, with only
+  // drawing between them; refreshPeriod: seconds per refresh of the monitor.
+  void Swapped(double sinceLastSwap, double refreshPeriod) {
+    if (!paced) return;
+    quick = sinceLastSwap < 0.9 * refreshPeriod ? quick + 1 : 0;
+    if (quick >= kQuickRun) paced = false;
+  }
+};
+
 // Number of straight segments for an ellipse of the given radii in pixels, so the outline never
 // strays more than a quarter pixel from the true curve.
 inline int OvalSegments(float rx, float ry) {
