@@ -1,12 +1,14 @@
-// Images of the real backend: PNG sheets uploaded as premultiplied, mipmapped textures with linear
-// filtering, and cut into frames left to right, top to bottom.
+// Images of the real backend: PNG sheets uploaded as premultiplied, mipmapped textures, and cut
+// into frames left to right, top to bottom. Minified sprites sample the one mip level nearest their
+// scale (bilinear within it): blending two levels doubles the texel fetches, and a software
+// renderer is bound by exactly those.
 //
 // Loading never stalls an update. LoadImage only checks the file's header (so a missing or too
 // small sheet still gives no image, handle 0, at once) and queues the rest on one worker thread,
-// which decodes the PNG, premultiplies it, cuts a big sheet into tiles of whole frames (one
-// texture each, so no single texture takes long to create) and builds each tile's mipmap chain.
-// UpdateAsyncEvents then copies finished levels into the textures a few megabytes per update, in
-// bands of rows, and the image draws once every level of every tile is in; until then drawing it
+// which decodes the PNG, premultiplies it and builds its mipmap chain. Every sheet is one texture,
+// so a frame's sprites from one sheet in one blend mode are one draw call. UpdateAsyncEvents then
+// copies finished levels into the texture a few megabytes per update, in bands of rows, and the
+// image draws once every level is in; until then drawing it
 // shows nothing, as for an empty slot. A sheet whose body turns out damaged simply never draws.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -31,12 +34,11 @@ namespace {
 
 // Per update: rows are copied in bands of about kBandBytes, until kUpdateBytes have gone or
 // kUpdateTime has passed, so one update never spends more than a few milliseconds on uploads.
-// A texture is only created at the start of an update's uploads, as creating one of kTileBytes
-// (plus its mipmaps) takes a couple of milliseconds on a software renderer.
+// A texture is only created at the start of an update's uploads, as setting aside a big sheet's
+// storage takes a moment on a software renderer.
 constexpr size_t kBandBytes = 1u << 20;
 constexpr size_t kUpdateBytes = 4u << 20;
 constexpr auto kUpdateTime = std::chrono::microseconds(2500);
-constexpr size_t kTileBytes = 4u << 20;
 
 enum class Stage {
   kFree,       // unused entry
@@ -140,7 +142,7 @@ void StartTexture(Image& img) {
   // Filter and level range first: the driver then sets aside the whole chain with level 0.
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<int>(chain.size()) - 1);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -259,7 +261,7 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   img.frameH = frameH;
   img.frames = frameCount;
   img.centred = (flags & 1) != 0;
-  img.grid = PlanTiles(w, h, frameW, frameH, kTileBytes);
+  img.grid = PlanTiles(w, h, frameW, frameH, std::numeric_limits<size_t>::max());  // one texture
   img.textures.assign(static_cast<size_t>(img.grid.Count()), 0);
   std::string why;
   if (!TheLoader().Queue(Job{img.ticket, file, img.grid}, why)) {
