@@ -149,6 +149,27 @@ TEST(GlfwMapping, LoopCatchesUpAFewUpdatesAndForgivesLongStalls) {
   EXPECT_EQ(owed, 0);
 }
 
+TEST(GlfwMapping, APartOfAFrameLandsWhereItLiesInTheWholeTurnedQuad) {
+  const float w = 40, h = 20;
+  for (const bool centred : {false, true}) {
+    float wx[4], wy[4], px[4], py[4];
+    ImageCorners(100, 50, 30, 1.5f, 0.5f, w, h, centred, wx, wy);
+    ImagePartCorners(100, 50, 30, 1.5f, 0.5f, w, h, centred, 0, 0, w, h, px, py);
+    for (int i = 0; i < 4; i++) {
+      EXPECT_FLOAT_EQ(px[i], wx[i]);
+      EXPECT_FLOAT_EQ(py[i], wy[i]);
+    }
+    // The part (10, 5)-(30, 15): each corner is the matching point of the whole quad.
+    ImagePartCorners(100, 50, 30, 1.5f, 0.5f, w, h, centred, 10, 5, 30, 15, px, py);
+    const float fx[4] = {10, 30, 30, 10}, fy[4] = {5, 5, 15, 15};
+    for (int i = 0; i < 4; i++) {
+      const float sx = fx[i] / w, sy = fy[i] / h;
+      EXPECT_NEAR(px[i], wx[0] + sx * (wx[1] - wx[0]) + sy * (wx[3] - wx[0]), 1e-3f) << i;
+      EXPECT_NEAR(py[i], wy[0] + sx * (wy[1] - wy[0]) + sy * (wy[3] - wy[0]), 1e-3f) << i;
+    }
+  }
+}
+
 TEST(GlfwMapping, SwapsCountAsUnpacedOnlyAfterARunOfQuickFrames) {
   const double refresh = 1.0 / 60;
   SwapPacing vsync;

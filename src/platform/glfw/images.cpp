@@ -39,6 +39,8 @@ namespace {
 constexpr size_t kBandBytes = 1u << 20;
 constexpr size_t kUpdateBytes = 4u << 20;
 constexpr auto kUpdateTime = std::chrono::microseconds(2500);
+// Margin kept around each frame's visible part: mip levels up to the fourth spread an edge this far.
+constexpr int kTrimPad = 4;
 
 enum class Stage {
   kFree,       // unused entry
@@ -55,6 +57,7 @@ struct Image {
   int frameW = 0, frameH = 0, frames = 0;
   bool centred = false;
   TileGrid grid;
+  std::vector<FrameTrim> trims;    // the visible part of every frame, once decoded
   std::vector<unsigned> textures;  // one per tile, created as the uploads reach it
   // While uploading: the decoded tiles and how far the copy has got.
   std::vector<Chain> chains;
@@ -92,6 +95,7 @@ Decoded Decode(const Job& job) {
   } owner{pixels};
   if (w == job.grid.sheetW && h == job.grid.sheetH) {
     PremultiplyAlpha(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
+    out.trims = TrimFrames(pixels, w, h, job.grid.frameW, job.grid.frameH, kTrimPad);
     out.chains.reserve(static_cast<size_t>(job.grid.Count()));
     for (int t = 0; t < job.grid.Count(); t++) {
       int x = 0, y = 0, tw = 0, th = 0;
@@ -209,6 +213,7 @@ void PumpImageLoads() {
     }
     img->stage = Stage::kUploading;
     img->chains = std::move(d.chains);
+    img->trims = std::move(d.trims);
   }
   // Upload in load order (lowest ticket first), within this update's budget.
   size_t bytes = 0;
@@ -314,13 +319,20 @@ void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX
   img->grid.Rect(tile, tx, ty, tw, th);
   fx -= tx;
   fy -= ty;
+  // Only the frame's visible part is drawn; a frame with nothing in it costs nothing.
+  const zxglfw::FrameTrim& trim = img->trims[static_cast<size_t>(frame)];
+  if (trim.Empty()) return;
+  const float fw = static_cast<float>(img->frameW), fh = static_cast<float>(img->frameH);
   float xs[4], ys[4];
-  zxglfw::ImageCorners(x, y, rotation, scaleX, scaleY, static_cast<float>(img->frameW),
-                       static_cast<float>(img->frameH), img->centred, xs, ys);
-  // Sample from texel centres at the frame border, so neighbouring frames never bleed in.
+  zxglfw::ImagePartCorners(x, y, rotation, scaleX, scaleY, fw, fh, img->centred, static_cast<float>(trim.x0),
+                           static_cast<float>(trim.y0), static_cast<float>(trim.x1),
+                           static_cast<float>(trim.y1), xs, ys);
+  // The whole frame samples from the texel centres at its border, so neighbouring frames never
+  // bleed in; the part keeps that same mapping, so the picture stays where it was.
   const float iw = 1.0f / static_cast<float>(tw), ih = 1.0f / static_cast<float>(th);
-  const float u0 = (static_cast<float>(fx) + 0.5f) * iw, v0 = (static_cast<float>(fy) + 0.5f) * ih;
-  const float u1 = (static_cast<float>(fx + img->frameW) - 0.5f) * iw;
-  const float v1 = (static_cast<float>(fy + img->frameH) - 0.5f) * ih;
+  const float kx = (fw - 1) / fw, ky = (fh - 1) / fh;
+  const auto u = [&](int px) { return (static_cast<float>(fx) + 0.5f + static_cast<float>(px) * kx) * iw; };
+  const auto v = [&](int py) { return (static_cast<float>(fy) + 0.5f + static_cast<float>(py) * ky) * ih; };
+  const float u0 = u(trim.x0), v0 = v(trim.y0), u1 = u(trim.x1), v1 = v(trim.y1);
   zxglfw::BatchImageQuad(img->textures[static_cast<size_t>(tile)], xs, ys, u0, v0, u1, v1);
 }

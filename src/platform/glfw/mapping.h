@@ -76,11 +76,14 @@ inline void StickFromAxes(float axisX, float axisY, float& outX, float& outY) {
 // Corners of a sprite frame of w x h pixels drawn at (x, y): the handle sits at the frame centre
 // or at its top-left corner, the frame is scaled, then turned counter-clockwise on the screen
 // (y grows downward). Order: top-left, top-right, bottom-right, bottom-left of the frame.
-inline void ImageCorners(float x, float y, float rotation, float sx, float sy, float w, float h, bool centred,
-                         float outX[4], float outY[4]) {
+// The part variant places only the rectangle [left, right) x [top, bottom) of the frame, exactly
+// where it lies in the whole frame's quad.
+inline void ImagePartCorners(float x, float y, float rotation, float sx, float sy, float w, float h,
+                             bool centred, float left, float top, float right, float bottom, float outX[4],
+                             float outY[4]) {
   const float hx = centred ? w * 0.5f : 0.0f, hy = centred ? h * 0.5f : 0.0f;
-  const float lx[4] = {-hx, w - hx, w - hx, -hx};
-  const float ly[4] = {-hy, -hy, h - hy, h - hy};
+  const float lx[4] = {left - hx, right - hx, right - hx, left - hx};
+  const float ly[4] = {top - hy, top - hy, bottom - hy, bottom - hy};
   if (rotation == 0.0f) {
     for (int i = 0; i < 4; i++) {
       outX[i] = x + lx[i] * sx;
@@ -94,6 +97,11 @@ inline void ImageCorners(float x, float y, float rotation, float sx, float sy, f
     outX[i] = x + px * c + py * s;
     outY[i] = y - px * s + py * c;
   }
+}
+
+inline void ImageCorners(float x, float y, float rotation, float sx, float sy, float w, float h, bool centred,
+                         float outX[4], float outY[4]) {
+  ImagePartCorners(x, y, rotation, sx, sy, w, h, centred, 0, 0, w, h, outX, outY);
 }
 
 // Pixel rectangle of frame `frame` in a sheet cut left to right, top to bottom into frames of
