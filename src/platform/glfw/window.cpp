@@ -226,6 +226,7 @@ void SetGlfwVsync(bool on) {
   glfwSwapInterval(on ? 1 : 0);
   zxglfw::RestartPacing();
 }
+double GlfwFillLastFrame() { return zxglfw::FillLastFrame(); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Framework operations: window and time
