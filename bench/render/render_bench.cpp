@@ -558,12 +558,71 @@ int RunScreens(int w, int h, int frames) {
   return 0;
 }
 
+// ---- start-up ----
+
+double ResidentMiB() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  double kib = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "VmRSS: %lf", &kib) == 1) break;
+  }
+  std::fclose(f);
+  return kib / 1024;
+}
+
+// With --startup the benchmark goes through the game's start the way main does, timing each
+// step up to the first frame on screen, then lets the art load at the window's size (which picks
+// the art level) and reports the resident memory.
+int RunStartup(int w, int h) {
+  const Clock::time_point start = Clock::now();
+  Clock::time_point mark = start;
+  auto step = [&mark](const char* what) {
+    const Clock::time_point now = Clock::now();
+    std::printf("%-28s %8.1f ms\n", what, Ms(now - mark));
+    mark = now;
+  };
+  if (!OpenGlfwWindow(true)) return 1;
+  step("window and GL context");
+  std::unique_ptr<c_MyApp> app(c_MyApp::m_new());
+  app->p_OnCreate();
+  step("game created");
+  zxglfw::BeforeUpdate();
+  app->p_OnUpdate();
+  zxglfw::AfterUpdate();
+  BeginGlfwFrame();
+  app->p_OnRender();
+  EndGlfwFrame();
+  step("first frame");
+  std::printf("%-28s %8.1f ms\n", "first frame after start", Ms(Clock::now() - start));
+  StopChannel(0);  // waits for the sound device, opened alongside since the window's start
+  std::printf("%-28s %8.1f ms\n", "sound device ready after", Ms(Clock::now() - start));
+  SizeWindow(w, h);
+  auto frame = [&app] {
+    zxglfw::BeforeUpdate();
+    app->p_OnUpdate();
+    zxglfw::AfterUpdate();
+    BeginGlfwFrame();
+    app->p_OnRender();
+    EndGlfwFrame();
+  };
+  for (int i = 0; i < 60 || (i < 1200 && app->m_Reload != 0); i++) frame();
+  std::printf("resident memory at %dx%d: %.0f MiB\n", w, h, ResidentMiB());
+  app.reset();
+  CloseGlfwWindow();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--screens") {
     const int w = argc >= 4 ? std::atoi(argv[2]) : 1280, h = argc >= 4 ? std::atoi(argv[3]) : 960;
     return RunScreens(w, h, argc >= 5 ? std::atoi(argv[4]) : 120);
+  }
+  if (argc >= 2 && std::string(argv[1]) == "--startup") {
+    return RunStartup(argc >= 4 ? std::atoi(argv[2]) : 640, argc >= 4 ? std::atoi(argv[3]) : 480);
   }
   // The generated sheet lives in a folder of its own, which also links to the game's "-hd2"
   // sheets in data/ beside the benchmark (or in ZANDROLUX_DATA when that is set).

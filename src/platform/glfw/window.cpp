@@ -129,6 +129,8 @@ bool OpenGlfwWindow(bool withSound) {
     std::fprintf(stderr, "cannot open a window: no display (set DISPLAY or run under Xvfb)\n");
     return false;
   }
+  // The sound device opens meanwhile, on a thread of its own.
+  if (withSound) zxglfw::InitAudio();
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -140,6 +142,7 @@ bool OpenGlfwWindow(bool withSound) {
   w.window = glfwCreateWindow(zxglfw::kWindowedW, zxglfw::kWindowedH, "Zandrolux", nullptr, nullptr);
   if (w.window == nullptr) {
     std::fprintf(stderr, "cannot open a window: %s\n", w.lastError[0] ? w.lastError : "no OpenGL 3.3 context");
+    zxglfw::ShutdownAudio();
     glfwTerminate();
     return false;
   }
@@ -150,6 +153,7 @@ bool OpenGlfwWindow(bool withSound) {
   if (!zxglfw::InitRenderer()) {
     glfwDestroyWindow(w.window);
     w.window = nullptr;
+    zxglfw::ShutdownAudio();
     glfwTerminate();
     return false;
   }
@@ -158,7 +162,6 @@ bool OpenGlfwWindow(bool withSound) {
   glfwShowWindow(w.window);
   zxglfw::RefreshSizes();
   zxglfw::LoadPadMappings(zxglfw::SaveFolder());
-  if (withSound) zxglfw::InitAudio();
   return true;
 }
 
