@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "platform/glfw/mapping.h"
 
@@ -187,6 +188,25 @@ TEST(GlfwMapping, SwapsCountAsUnpacedOnlyAfterARunOfQuickFrames) {
   EXPECT_FALSE(none.paced);
   none.Reset();
   EXPECT_TRUE(none.paced);
+}
+
+TEST(GlfwMapping, FillCountsOnlyThePartOfAShapeOnScreen) {
+  const struct {
+    std::vector<float> x, y;
+    float area;
+  } cases[] = {
+      {{10, 30, 30, 10}, {10, 10, 20, 20}, 200},         // inside
+      {{-10, 30, 30, -10}, {10, 10, 20, 20}, 300},       // off the left edge
+      {{90, 110, 110, 90}, {70, 70, 90, 90}, 100},       // over the bottom right corner
+      {{200, 300, 300, 200}, {0, 0, 10, 10}, 0},         // off screen
+      {{-100, 300, 300, -100}, {-100, -100, 200, 200}, 100 * 80},  // covers it all
+      {{50, 150, 50}, {0, 0, 100}, 0.5f * 100 * 80 - 0.5f * 30 * 30},  // triangle cut twice
+      {{50, 60, 50, 40}, {-10, 0, 10, 0}, 100},          // a turned square half above the top
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(ClippedArea(c.x.data(), c.y.data(), static_cast<int>(c.x.size()), 100, 80), c.area, 1e-2f)
+        << c.x[0] << "," << c.y[0];
+  }
 }
 
 TEST(GlfwMapping, OvalsGetMoreSegmentsAsTheyGrow) {

@@ -164,6 +164,57 @@ struct SwapPacing {
   }
 };
 
+// Area of the convex polygon (x[i], y[i]), i < n <= 4, that lies within [0, w] x [0, h]: the
+// pixels a triangle or quad actually covers in a w x h framebuffer, for the fill counts.
+inline float ClippedArea(const float* x, const float* y, int n, float w, float h) {
+  float minX = x[0], maxX = x[0], minY = y[0], maxY = y[0];
+  for (int i = 1; i < n; i++) {
+    minX = std::fmin(minX, x[i]);
+    maxX = std::fmax(maxX, x[i]);
+    minY = std::fmin(minY, y[i]);
+    maxY = std::fmax(maxY, y[i]);
+  }
+  if (maxX <= 0 || maxY <= 0 || minX >= w || minY >= h) return 0;
+  float px[12], py[12];
+  int m = n;
+  for (int i = 0; i < n; i++) {
+    px[i] = x[i];
+    py[i] = y[i];
+  }
+  if (minX < 0 || minY < 0 || maxX > w || maxY > h) {
+    // Cut by each edge of the framebuffer in turn: keep the inside, add the crossing points.
+    for (int edge = 0; edge < 4 && m > 0; edge++) {
+      const auto inside = [&](float ex, float ey) {
+        return edge == 0 ? ex >= 0 : edge == 1 ? ex <= w : edge == 2 ? ey >= 0 : ey <= h;
+      };
+      float qx[12], qy[12];
+      int k = 0;
+      for (int i = 0; i < m; i++) {
+        const float ax = px[i], ay = py[i], bx = px[(i + 1) % m], by = py[(i + 1) % m];
+        const bool ain = inside(ax, ay), bin = inside(bx, by);
+        if (ain) {
+          qx[k] = ax;
+          qy[k++] = ay;
+        }
+        if (ain != bin) {
+          const float limit = edge == 0 ? 0 : edge == 1 ? w : edge == 2 ? 0 : h;
+          const float t = edge < 2 ? (limit - ax) / (bx - ax) : (limit - ay) / (by - ay);
+          qx[k] = ax + t * (bx - ax);
+          qy[k++] = ay + t * (by - ay);
+        }
+      }
+      m = k;
+      for (int i = 0; i < m; i++) {
+        px[i] = qx[i];
+        py[i] = qy[i];
+      }
+    }
+  }
+  float twice = 0;
+  for (int i = 0; i < m; i++) twice += px[i] * py[(i + 1) % m] - px[(i + 1) % m] * py[i];
+  return std::fabs(twice) * 0.5f;
+}
+
 // Number of straight segments for an ellipse of the given radii in pixels, so the outline never
 // strays more than a quarter pixel from the true curve.
 inline int OvalSegments(float rx, float ry) {

@@ -83,6 +83,7 @@ struct Renderer {
   int blend = 0;
   int drawCalls = 0, drawCallsLastFrame = 0;
   double fill = 0, fillLastFrame = 0;  // pixels covered by triangles, overlaps counted again
+  float fbW = 0, fbH = 0;
   bool ready = false;
 };
 
@@ -135,12 +136,10 @@ void Reserve(unsigned texture, int vertexCount) {
   rd.batches.push_back({texture, rd.blend, static_cast<int>(rd.vertices.size()), vertexCount});
 }
 
-// Twice the area of a triangle, or of a quad given its diagonals.
-float Cross(float ax, float ay, float bx, float by) { return std::fabs(ax * by - ay * bx); }
-
 void Triangle(float x0, float y0, float x1, float y1, float x2, float y2) {
   Renderer& rd = R();
-  rd.fill += 0.5 * Cross(x1 - x0, y1 - y0, x2 - x0, y2 - y0);
+  const float xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  rd.fill += ClippedArea(xs, ys, 3, rd.fbW, rd.fbH);
   const uint32_t c = rd.packed;
   rd.vertices.push_back({x0, y0, kNoTexture, kNoTexture, c});
   rd.vertices.push_back({x1, y1, kNoTexture, kNoTexture, c});
@@ -224,6 +223,8 @@ void BeginFrame(int fbW, int fbH) {
   Renderer& rd = R();
   rd.drawCalls = 0;
   rd.fill = 0;
+  rd.fbW = static_cast<float>(fbW);
+  rd.fbH = static_cast<float>(fbH);
   rd.vertices.clear();
   rd.batches.clear();
   if (!rd.ready) return;
@@ -278,7 +279,7 @@ bool DrawingVisible() { return R().a > 0; }
 void BatchImageQuad(unsigned texture, const float x[4], const float y[4], float u0, float v0, float u1, float v1) {
   Renderer& rd = R();
   Reserve(texture, 6);
-  rd.fill += 0.5 * Cross(x[2] - x[0], y[2] - y[0], x[3] - x[1], y[3] - y[1]);
+  rd.fill += ClippedArea(x, y, 4, rd.fbW, rd.fbH);
   const uint32_t c = rd.packed;
   const Vertex q[4] = {{x[0], y[0], u0, v0, c}, {x[1], y[1], u1, v0, c}, {x[2], y[2], u1, v1, c}, {x[3], y[3], u0, v1, c}};
   rd.vertices.push_back(q[0]);
