@@ -26,6 +26,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
+#include <stb/stb_image.h>
 
 #include "app/app.h"
 #include "platform/framework.h"
@@ -33,6 +34,7 @@
 #include "platform/glfw/glfw_backend.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
+#include "platform/glfw/pixels.h"
 
 namespace {
 
@@ -614,6 +616,33 @@ int RunStartup(int w, int h) {
   return 0;
 }
 
+// ---- fill saved by trimming ----
+
+// With --trim the benchmark reports, for each of the game's largest sheets, how much of its
+// frames' area the trimmed quads still cover (with the margin the renderer keeps).
+int RunTrim(const std::string& data) {
+  std::printf("%-26s %7s %10s\n", "sheet", "frames", "area_kept");
+  for (const Sheet& sheet : kHd2Sheets) {
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* px = stbi_load((data + sheet.file).c_str(), &w, &h, &comp, 4);
+    if (px == nullptr) {
+      std::printf("%-26s could not be read\n", sheet.file);
+      continue;
+    }
+    const std::vector<zxglfw::FrameTrim> trims = zxglfw::TrimFrames(px, w, h, sheet.frameW, sheet.frameH, 4);
+    stbi_image_free(px);
+    double kept = 0;
+    const int frames = std::min(sheet.frames, static_cast<int>(trims.size()));
+    for (int f = 0; f < frames; f++) {
+      const zxglfw::FrameTrim& t = trims[static_cast<size_t>(f)];
+      if (!t.Empty()) kept += static_cast<double>(t.x1 - t.x0) * (t.y1 - t.y0);
+    }
+    std::printf("%-26s %7d %9.0f%%\n", sheet.file, frames,
+                100 * kept / (static_cast<double>(sheet.frameW) * sheet.frameH * frames));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -636,6 +665,7 @@ int main(int argc, char** argv) {
     exe[n] = 0;
     gameData = std::string(exe).substr(0, std::string(exe).rfind('/') + 1) + "data/";
   }
+  if (argc >= 2 && std::string(argv[1]) == "--trim") return RunTrim(gameData);
   char folder[] = "/tmp/zandrolux-render-bench.XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   const std::string dir = folder;
