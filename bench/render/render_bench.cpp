@@ -1,10 +1,14 @@
 // Cost of playing back a full draw list (2,499 entries) on the real renderer, per frame, with the
-// draw calls it took; and the main-thread cost of loading each of the game's largest ("-hd2")
-// sheets, from LoadImage until the sheet draws. Needs a display: run it under Xvfb
-// (DISPLAY=:99 zandrolux_render_bench). The playback sheet is generated at start, so those numbers
-// do not depend on the game's art; the loading ones read the sheets from data/ beside the program.
+// draw calls it took; the worst-case list (2,499 rotated 160-pixel frames of one 2560 x 2560
+// sheet, every tenth additive) at three window sizes, against a plain batched renderer drawing the
+// same list in the same run, with frame time, draw calls and fill; and the main-thread cost of loading each
+// of the game's largest ("-hd2") sheets, from LoadImage until the sheet draws. Needs a display of at least
+// 1920 x 1080: run it under Xvfb (Xvfb :99 -screen 0 1920x1080x24; DISPLAY=:99 zandrolux_render_bench). The
+// playback sheet is generated at start, so those numbers do not depend on the game's art; the loading ones
+// read the sheets from data/ beside the program.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,9 +26,15 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
+#include <stb/stb_image.h>
 
+#include "app/app.h"
 #include "platform/framework.h"
+#include "platform/glfw/gl_loader.h"
 #include "platform/glfw/glfw_backend.h"
+#include "platform/glfw/internal.h"
+#include "platform/glfw/mapping.h"
+#include "platform/glfw/pixels.h"
 
 namespace {
 
@@ -43,24 +54,38 @@ struct Entry {
 
 ImageHandle g_sheet = 0;
 
-// An 8 x 8 sheet of soft discs in different colours, like a page of sprites with transparent
-// corners.
-bool WriteSheet(const std::string& path) {
-  const int size = 8 * kFrame;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A sheet of perRow x perRow soft discs in different colours, like a page of sprites with
+// transparent corners; premultiplied when asked, as the renderer keeps its textures.
+std::vector<unsigned char> SheetPixels(int frame, int perRow, bool premultiplied) {
+  const int size = perRow * frame;
   std::vector<unsigned char> px(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; y++) {
     for (int x = 0; x < size; x++) {
-      const int f = (y / kFrame) * 8 + x / kFrame;
-      const float dx = static_cast<float>(x % kFrame) - kFrame / 2.0f,
-                  dy = static_cast<float>(y % kFrame) - kFrame / 2.0f;
-      const float d = std::sqrt(dx * dx + dy * dy) / (kFrame / 2.0f);
+      const int f = (y / frame) * perRow + x / frame;
+      const float dx = static_cast<float>(x % frame) - frame / 2.0f,
+                  dy = static_cast<float>(y % frame) - frame / 2.0f;
+      const float d = std::sqrt(dx * dx + dy * dy) / (frame / 2.0f);
       unsigned char* p = &px[(static_cast<size_t>(y) * size + x) * 4];
-      p[0] = static_cast<unsigned char>(60 + 3 * f);
-      p[1] = static_cast<unsigned char>(255 - 3 * f);
-      p[2] = static_cast<unsigned char>(120 + (f % 8) * 16);
-      p[3] = static_cast<unsigned char>(d >= 1 ? 0 : (d > 0.85f ? (1 - d) / 0.15f * 255 : 255));
+      const float a = d >= 1 ? 0 : (d > 0.85f ? (1 - d) / 0.15f : 1);
+      const float k = premultiplied ? a : 1;
+      p[0] = static_cast<unsigned char>(static_cast<float>(60 + 3 * (f % 64)) * k);
+      p[1] = static_cast<unsigned char>(static_cast<float>(255 - 3 * (f % 64)) * k);
+      p[2] = static_cast<unsigned char>(static_cast<float>(120 + (f % 8) * 16) * k);
+      p[3] = static_cast<unsigned char>(a * 255);
     }
   }
+  return px;
+}
+
+bool WriteSheet(const std::string& path, int frame, int perRow) {
+  const int size = perRow * frame;
+  const std::vector<unsigned char> px = SheetPixels(frame, perRow, false);
   return stbi_write_png(path.c_str(), size, size, 4, px.data(), size * 4) != 0;
 }
 
@@ -102,6 +127,38 @@ std::vector<Entry> MixedList() {
     list.push_back(e);
   }
   return list;
+}
+
+// The worst case: a 2560 x 2560 sheet of 16 x 16 frames of 160 pixels (the "-hd2" level of a
+// 40-unit sprite), drawn 2,499 times at 40 virtual units, rotated and tinted, every tenth one
+// additive, so the blend mode changes all through the list.
+constexpr int kBigFrame = 160, kBigPerRow = 16;
+ImageHandle g_bigSheet = 0;
+
+struct Sprite {
+  float x, y, rot, alpha, r, g, b;
+  int frame;
+  bool additive;
+};
+
+std::vector<Sprite> WorstList() {
+  std::vector<Sprite> list;
+  SetSeed(7);
+  for (int i = 0; i < kEntries; i++) {
+    list.push_back({Rnd(0, 640), Rnd(0, 480), Rnd(0, 360), Rnd(0.5f, 1), Rnd(100, 255), Rnd(100, 255),
+                    Rnd(100, 255), static_cast<int>(Rnd(0, kBigPerRow * kBigPerRow)), i % 10 == 5});
+  }
+  return list;
+}
+
+// How the game fits the virtual 640 x 480 screen into the window: scaled to fit, centred.
+struct Fit {
+  float scale, x, y;
+};
+Fit FitWindow() {
+  const float w = static_cast<float>(DeviceWidth()), h = static_cast<float>(DeviceHeight());
+  const float s = std::min(w / 640, h / 480);
+  return {s, (w - 640 * s) / 2, (h - 480 * s) / 2};
 }
 
 // Every entry on one sheet with one blend mode, shapes included.
@@ -154,6 +211,198 @@ void BM_PlaybackOneSheet(benchmark::State& state) {
 BENCHMARK(BM_PlaybackMixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlaybackOneSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- the worst case, against a plain batched renderer ----
+
+// The plain way of drawing the same list, as a yardstick: one GL_LINEAR texture of the whole
+// sheet without mipmaps, quads expanded on the CPU, one draw call per run of one blend mode.
+struct Plain {
+  unsigned program = 0, vao = 0, vbo = 0, texture = 0;
+  int toClip = -1;
+  std::vector<float> vertices;  // x, y, u, v, r, g, b, a
+  int drawCalls = 0;
+};
+Plain g_plain;
+
+unsigned PlainShader(unsigned kind, const char* source) {
+  const unsigned s = gl::CreateShader(kind);
+  gl::ShaderSource(s, 1, &source, nullptr);
+  gl::CompileShader(s);
+  return s;
+}
+
+bool OpenPlain(const std::vector<unsigned char>& rgba, int size) {
+  Plain& p = g_plain;
+  const unsigned vs = PlainShader(GL_VERTEX_SHADER, R"(#version 330 core
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_col;
+uniform vec2 u_toClip;
+out vec2 v_uv;
+out vec4 v_col;
+void main() {
+  v_uv = a_uv;
+  v_col = a_col;
+  gl_Position = vec4(a_pos.x * u_toClip.x - 1.0, 1.0 - a_pos.y * u_toClip.y, 0.0, 1.0);
+})");
+  const unsigned fs = PlainShader(GL_FRAGMENT_SHADER, R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_col;
+uniform sampler2D u_tex;
+out vec4 o_col;
+void main() { o_col = texture(u_tex, v_uv) * v_col; })");
+  p.program = gl::CreateProgram();
+  gl::AttachShader(p.program, vs);
+  gl::AttachShader(p.program, fs);
+  gl::LinkProgram(p.program);
+  int linked = 0;
+  gl::GetProgramiv(p.program, GL_LINK_STATUS, &linked);
+  if (!linked) return false;
+  p.toClip = gl::GetUniformLocation(p.program, "u_toClip");
+  gl::GenVertexArrays(1, &p.vao);
+  gl::BindVertexArray(p.vao);
+  gl::GenBuffers(1, &p.vbo);
+  gl::BindBuffer(GL_ARRAY_BUFFER, p.vbo);
+  for (unsigned i = 0; i < 3; i++) {
+    const int n[3] = {2, 2, 4};
+    const size_t at[3] = {0, 8, 16};
+    gl::VertexAttribPointer(i, n[i], GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(at[i]));
+    gl::EnableVertexAttribArray(i);
+  }
+  gl::GenTextures(1, &p.texture);
+  gl::BindTexture(GL_TEXTURE_2D, p.texture);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  gl::BindVertexArray(0);
+  return true;
+}
+
+void ClosePlain() {
+  Plain& p = g_plain;
+  gl::DeleteTextures(1, &p.texture);
+  gl::DeleteBuffers(1, &p.vbo);
+  gl::DeleteVertexArrays(1, &p.vao);
+  gl::DeleteProgram(p.program);
+}
+
+void PlainFrame(const std::vector<Sprite>& list) {
+  Plain& p = g_plain;
+  const Fit fit = FitWindow();
+  const int fbW = DeviceWidth(), fbH = DeviceHeight();
+  gl::Viewport(0, 0, fbW, fbH);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT);
+  gl::UseProgram(p.program);
+  gl::Uniform2f(p.toClip, 2.0f / static_cast<float>(fbW), 2.0f / static_cast<float>(fbH));
+  gl::BindVertexArray(p.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, p.vbo);
+  gl::BindTexture(GL_TEXTURE_2D, p.texture);
+  gl::Enable(GL_BLEND);
+  p.vertices.clear();
+  std::vector<std::pair<int, bool>> runs;  // (first vertex, additive)
+  const float size = static_cast<float>(kBigFrame * kBigPerRow);
+  for (const Sprite& s : list) {
+    if (runs.empty() || runs.back().second != s.additive) {
+      runs.push_back({static_cast<int>(p.vertices.size() / 8), s.additive});
+    }
+    float xs[4], ys[4];
+    const float scale = fit.scale * 40.0f / kBigFrame;
+    zxglfw::ImageCorners(fit.x + s.x * fit.scale, fit.y + s.y * fit.scale, s.rot, scale, scale, kBigFrame,
+                         kBigFrame, true, xs, ys);
+    const float fx = static_cast<float>(s.frame % kBigPerRow * kBigFrame),
+                fy = static_cast<float>(s.frame / kBigPerRow * kBigFrame);
+    const float u[4] = {fx / size, (fx + kBigFrame) / size, (fx + kBigFrame) / size, fx / size};
+    const float v[4] = {fy / size, fy / size, (fy + kBigFrame) / size, (fy + kBigFrame) / size};
+    const float a = s.alpha;
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      p.vertices.insert(p.vertices.end(),
+                        {xs[k], ys[k], u[k], v[k], s.r / 255 * a, s.g / 255 * a, s.b / 255 * a, a});
+    }
+  }
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(float)),
+                 p.vertices.data(), GL_STREAM_DRAW);
+  p.drawCalls = 0;
+  const int total = static_cast<int>(p.vertices.size() / 8);
+  for (size_t i = 0; i < runs.size(); i++) {
+    const int end = i + 1 < runs.size() ? runs[i + 1].first : total;
+    gl::BlendFunc(GL_ONE, runs[i].second ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    gl::DrawArrays(GL_TRIANGLES, runs[i].first, end - runs[i].first);
+    p.drawCalls++;
+  }
+  gl::BindVertexArray(0);
+  glfwSwapBuffers(zxglfw::Window());
+}
+
+void OursFrame(const std::vector<Sprite>& list) {
+  const Fit fit = FitWindow();
+  const float scale = fit.scale * 40.0f / kBigFrame;
+  BeginGlfwFrame();
+  for (const Sprite& s : list) {
+    SetAlpha(s.alpha);
+    SetColor(s.r, s.g, s.b);
+    SetBlend(s.additive ? 1 : 0);
+    DrawImage(g_bigSheet, fit.x + s.x * fit.scale, fit.y + s.y * fit.scale, s.rot, scale, scale, s.frame);
+  }
+  EndGlfwFrame();
+}
+
+void SizeWindow(int w, int h) {
+  SetGlfwWindow(w, h, 0, 0, 0, 0, 0, 0, false);
+  for (int i = 0; i < 50 && (DeviceWidth() != w || DeviceHeight() != h); i++) {
+    glfwPollEvents();
+    BeginGlfwFrame();
+    EndGlfwFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Mean frame time per (window, renderer), for the ratios printed at the end.
+struct WorstResult {
+  int w, h;
+  double ours = 0, plain = 0;
+};
+std::vector<WorstResult> g_worst;
+
+void BM_WorstCase(benchmark::State& state, int w, int h, bool plain) {
+  SizeWindow(w, h);
+  if (DeviceWidth() != w || DeviceHeight() != h) {
+    state.SkipWithError("the window did not take the size (is the screen big enough?)");
+    return;
+  }
+  const std::vector<Sprite> list = WorstList();
+  double fill = 0;
+  int calls = 0;
+  Clock::duration spent{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    if (plain) {
+      PlainFrame(list);
+    } else {
+      OursFrame(list);
+    }
+    spent += Clock::now() - start;
+  }
+  if (plain) {
+    calls = g_plain.drawCalls;
+    const float side = FitWindow().scale * 40.0f;
+    fill = static_cast<double>(side) * side * static_cast<double>(list.size());
+  } else {
+    calls = GlfwDrawCallsLastFrame();
+    fill = GlfwFillLastFrame();
+  }
+  const double ms = state.iterations() > 0 ? Ms(spent) / static_cast<double>(state.iterations()) : 0;
+  WorstResult* row = nullptr;
+  for (WorstResult& r : g_worst) {
+    if (r.w == w && r.h == h) row = &r;
+  }
+  if (row == nullptr) row = &g_worst.emplace_back(WorstResult{w, h});
+  (plain ? row->plain : row->ours) = ms;
+  state.counters["draw_calls"] = calls;
+  state.counters["fill_Mpx"] = fill / 1e6;
+  state.counters["fill_screens"] = fill / (static_cast<double>(w) * h);
+}
+
 // ---- loading the "-hd2" sheets ----
 
 // The sheets as the staged loader asks for them at the largest resolution level.
@@ -170,12 +419,6 @@ constexpr Sheet kHd2Sheets[] = {
     {"logo-hd2.png", 1024, 512, 1},
     {"common/QeltLogo-hd2.png", 1024, 1024, 1},
 };
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // Whether the image draws anything yet: one frame with just that image in it.
 bool Draws(ImageHandle image) {
@@ -227,6 +470,20 @@ void BM_LoadHd2(benchmark::State& state, Sheet sheet) {
   state.counters["updates"] = updatesSum / n;
 }
 
+void RegisterWorstCaseBenchmarks() {
+  const int sizes[3][2] = {{640, 480}, {1280, 960}, {1920, 1080}};
+  for (const auto& size : sizes) {
+    for (const bool plain : {true, false}) {
+      const std::string name = std::string("BM_WorstCase/") + (plain ? "plain/" : "ours/") +
+                               std::to_string(size[0]) + "x" + std::to_string(size[1]);
+      benchmark::RegisterBenchmark(name.c_str(), BM_WorstCase, size[0], size[1], plain)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MinTime(1.0);
+    }
+  }
+}
+
 void RegisterLoadBenchmarks() {
   for (const Sheet& sheet : kHd2Sheets) {
     benchmark::RegisterBenchmark((std::string("BM_LoadHd2/") + sheet.file).c_str(), BM_LoadHd2, sheet)
@@ -236,9 +493,166 @@ void RegisterLoadBenchmarks() {
   }
 }
 
+// ---- every screen of the real game ----
+
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// With --screens the benchmark opens the game itself in a w x h window (with the art it picks
+// there, from data/ beside the benchmark) and, for the menu, the pause panel and every built
+// game, runs one update and one render back to back, as the loop does when frames are due.
+// It reports frames per second and the CPU time of the whole process per frame (the software
+// renderer's threads included), with the draw calls and the fill of the last frame.
+int RunScreens(int w, int h, int frames) {
+  if (!OpenGlfwWindow(false)) return 1;
+  SetGlfwVsync(false);
+  SizeWindow(w, h);
+  std::unique_ptr<c_MyApp> app(c_MyApp::m_new());
+  app->p_OnCreate();
+  auto frame = [&app] {
+    zxglfw::BeforeUpdate();
+    app->p_OnUpdate();
+    zxglfw::AfterUpdate();
+    BeginGlfwFrame();
+    app->p_OnRender();
+    EndGlfwFrame();
+  };
+  // The art loads over the first updates, and again for the window's size.
+  for (int i = 0; i < 60 || (i < 1200 && app->m_Reload != 0); i++) frame();
+  std::printf("%-10s %8s %12s %10s %12s\n", "screen", "fps", "cpu_ms/frame", "draw_calls", "fill_screens");
+  auto measure = [&](const std::string& name) {
+    const double cpu0 = ProcessCpuMs();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < frames; i++) frame();
+    const double ms = Ms(Clock::now() - start);
+    std::printf("%-10s %8.1f %12.2f %10d %12.2f\n", name.c_str(), 1000.0 * frames / ms,
+                (ProcessCpuMs() - cpu0) / frames, GlfwDrawCallsLastFrame(),
+                GlfwFillLastFrame() / (static_cast<double>(w) * h));
+    std::fflush(stdout);
+  };
+  measure("menu");
+  for (int game = 1; game <= 26; game++) {
+    app->m_Game = game;
+    app->m_Mode = 11;
+    for (int i = 0; i < 300 && (app->m_Mode != 10 || app->m_Reload != 0); i++) frame();
+    for (int i = 0; i < 30; i++) frame();
+    if (app->m_Mode != 10) {
+      std::printf("%-10c did not start\n", 'A' + game - 1);
+      continue;
+    }
+    measure(std::string(1, static_cast<char>('A' + game - 1)));
+    if (game == 1) {
+      // The pause panel over game A, slid in.
+      app->m_Paused = 1;
+      app->m_PauseSlide = 1;
+      app->m_PauseChoice = 0;
+      for (int i = 0; i < 30; i++) frame();
+      measure("pause");
+      app->m_Paused = 0;
+      app->m_PauseSlide = 0;
+    }
+  }
+  app.reset();
+  CloseGlfwWindow();
+  return 0;
+}
+
+// ---- start-up ----
+
+double ResidentMiB() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  double kib = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "VmRSS: %lf", &kib) == 1) break;
+  }
+  std::fclose(f);
+  return kib / 1024;
+}
+
+// With --startup the benchmark goes through the game's start the way main does, timing each
+// step up to the first frame on screen, then lets the art load at the window's size (which picks
+// the art level) and reports the resident memory.
+int RunStartup(int w, int h) {
+  const Clock::time_point start = Clock::now();
+  Clock::time_point mark = start;
+  auto step = [&mark](const char* what) {
+    const Clock::time_point now = Clock::now();
+    std::printf("%-28s %8.1f ms\n", what, Ms(now - mark));
+    mark = now;
+  };
+  if (!OpenGlfwWindow(true)) return 1;
+  step("window and GL context");
+  std::unique_ptr<c_MyApp> app(c_MyApp::m_new());
+  app->p_OnCreate();
+  step("game created");
+  zxglfw::BeforeUpdate();
+  app->p_OnUpdate();
+  zxglfw::AfterUpdate();
+  BeginGlfwFrame();
+  app->p_OnRender();
+  EndGlfwFrame();
+  step("first frame");
+  std::printf("%-28s %8.1f ms\n", "first frame after start", Ms(Clock::now() - start));
+  StopChannel(0);  // waits for the sound device, opened alongside since the window's start
+  std::printf("%-28s %8.1f ms\n", "sound device ready after", Ms(Clock::now() - start));
+  SizeWindow(w, h);
+  auto frame = [&app] {
+    zxglfw::BeforeUpdate();
+    app->p_OnUpdate();
+    zxglfw::AfterUpdate();
+    BeginGlfwFrame();
+    app->p_OnRender();
+    EndGlfwFrame();
+  };
+  for (int i = 0; i < 60 || (i < 1200 && app->m_Reload != 0); i++) frame();
+  std::printf("resident memory at %dx%d: %.0f MiB\n", w, h, ResidentMiB());
+  app.reset();
+  CloseGlfwWindow();
+  return 0;
+}
+
+// ---- fill saved by trimming ----
+
+// With --trim the benchmark reports, for each of the game's largest sheets, how much of its
+// frames' area the trimmed quads still cover (with the margin the renderer keeps).
+int RunTrim(const std::string& data) {
+  std::printf("%-26s %7s %10s\n", "sheet", "frames", "area_kept");
+  for (const Sheet& sheet : kHd2Sheets) {
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* px = stbi_load((data + sheet.file).c_str(), &w, &h, &comp, 4);
+    if (px == nullptr) {
+      std::printf("%-26s could not be read\n", sheet.file);
+      continue;
+    }
+    const std::vector<zxglfw::FrameTrim> trims = zxglfw::TrimFrames(px, w, h, sheet.frameW, sheet.frameH, 4);
+    stbi_image_free(px);
+    double kept = 0;
+    const int frames = std::min(sheet.frames, static_cast<int>(trims.size()));
+    for (int f = 0; f < frames; f++) {
+      const zxglfw::FrameTrim& t = trims[static_cast<size_t>(f)];
+      if (!t.Empty()) kept += static_cast<double>(t.x1 - t.x0) * (t.y1 - t.y0);
+    }
+    std::printf("%-26s %7d %9.0f%%\n", sheet.file, frames,
+                100 * kept / (static_cast<double>(sheet.frameW) * sheet.frameH * frames));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--screens") {
+    const int w = argc >= 4 ? std::atoi(argv[2]) : 1280, h = argc >= 4 ? std::atoi(argv[3]) : 960;
+    return RunScreens(w, h, argc >= 5 ? std::atoi(argv[4]) : 120);
+  }
+  if (argc >= 2 && std::string(argv[1]) == "--startup") {
+    return RunStartup(argc >= 4 ? std::atoi(argv[2]) : 640, argc >= 4 ? std::atoi(argv[3]) : 480);
+  }
   // The generated sheet lives in a folder of its own, which also links to the game's "-hd2"
   // sheets in data/ beside the benchmark (or in ZANDROLUX_DATA when that is set).
   std::string gameData;
@@ -251,16 +665,17 @@ int main(int argc, char** argv) {
     exe[n] = 0;
     gameData = std::string(exe).substr(0, std::string(exe).rfind('/') + 1) + "data/";
   }
+  if (argc >= 2 && std::string(argv[1]) == "--trim") return RunTrim(gameData);
   char folder[] = "/tmp/zandrolux-render-bench.XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   const std::string dir = folder;
-  const std::string sheet = dir + "/sheet.png";
+  const std::string sheet = dir + "/sheet.png", bigSheet = dir + "/big.png";
   mkdir((dir + "/common").c_str(), 0700);
   for (const Sheet& s : kHd2Sheets) {
     if (symlink((gameData + s.file).c_str(), (dir + "/" + s.file).c_str()) != 0) return 1;
   }
   setenv("ZANDROLUX_DATA", folder, 1);
-  if (!WriteSheet(sheet)) {
+  if (!WriteSheet(sheet, kFrame, 8) || !WriteSheet(bigSheet, kBigFrame, kBigPerRow)) {
     std::fprintf(stderr, "could not write the test sheet\n");
     return 1;
   }
@@ -268,20 +683,36 @@ int main(int argc, char** argv) {
   SetGlfwVsync(false);
   BenchApp app;
   g_sheet = LoadImage("sheet.png", kFrame, kFrame, 64, 1);
-  // Images may finish loading over the next updates: pump until the sheet draws.
-  for (int i = 0; i < 600 && g_sheet != 0 && !Draws(g_sheet); i++) {
+  g_bigSheet = LoadImage("big.png", kBigFrame, kBigFrame, kBigPerRow * kBigPerRow, 1);
+  // Images may finish loading over the next updates: pump until the sheets draw.
+  for (int i = 0; i < 1200 && g_sheet != 0 && g_bigSheet != 0 && !(Draws(g_sheet) && Draws(g_bigSheet));
+       i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     UpdateAsyncEvents();
   }
   std::remove(sheet.c_str());
-  if (g_sheet == 0 || !Draws(g_sheet)) {
-    std::fprintf(stderr, "could not load the test sheet\n");
+  std::remove(bigSheet.c_str());
+  if (g_sheet == 0 || !Draws(g_sheet) || g_bigSheet == 0 || !Draws(g_bigSheet)) {
+    std::fprintf(stderr, "could not load the test sheets\n");
     return 1;
   }
+  if (!OpenPlain(SheetPixels(kBigFrame, kBigPerRow, true), kBigFrame * kBigPerRow)) {
+    std::fprintf(stderr, "the plain renderer's shaders did not build\n");
+    return 1;
+  }
+  RegisterWorstCaseBenchmarks();
   RegisterLoadBenchmarks();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The yardstick: our frame time as a share of the plain renderer's, per window size.
+  for (const WorstResult& r : g_worst) {
+    if (r.ours > 0 && r.plain > 0) {
+      std::printf("worst case %dx%d: ours %.2f ms, plain %.2f ms, ratio %.2fx\n", r.w, r.h, r.ours, r.plain,
+                  r.ours / r.plain);
+    }
+  }
+  ClosePlain();
   CloseGlfwWindow();
   for (const Sheet& s : kHd2Sheets) std::remove((dir + "/" + s.file).c_str());
   rmdir((dir + "/common").c_str());

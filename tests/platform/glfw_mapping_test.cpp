@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "platform/glfw/mapping.h"
 
@@ -147,6 +148,65 @@ TEST(GlfwMapping, LoopCatchesUpAFewUpdatesAndForgivesLongStalls) {
   owed = 0;
   EXPECT_EQ(UpdatesDue(owed, -1.0, step, 4), 0);
   EXPECT_EQ(owed, 0);
+}
+
+TEST(GlfwMapping, APartOfAFrameLandsWhereItLiesInTheWholeTurnedQuad) {
+  const float w = 40, h = 20;
+  for (const bool centred : {false, true}) {
+    float wx[4], wy[4], px[4], py[4];
+    ImageCorners(100, 50, 30, 1.5f, 0.5f, w, h, centred, wx, wy);
+    ImagePartCorners(100, 50, 30, 1.5f, 0.5f, w, h, centred, 0, 0, w, h, px, py);
+    for (int i = 0; i < 4; i++) {
+      EXPECT_FLOAT_EQ(px[i], wx[i]);
+      EXPECT_FLOAT_EQ(py[i], wy[i]);
+    }
+    // The part (10, 5)-(30, 15): each corner is the matching point of the whole quad.
+    ImagePartCorners(100, 50, 30, 1.5f, 0.5f, w, h, centred, 10, 5, 30, 15, px, py);
+    const float fx[4] = {10, 30, 30, 10}, fy[4] = {5, 5, 15, 15};
+    for (int i = 0; i < 4; i++) {
+      const float sx = fx[i] / w, sy = fy[i] / h;
+      EXPECT_NEAR(px[i], wx[0] + sx * (wx[1] - wx[0]) + sy * (wx[3] - wx[0]), 1e-3f) << i;
+      EXPECT_NEAR(py[i], wy[0] + sx * (wy[1] - wy[0]) + sy * (wy[3] - wy[0]), 1e-3f) << i;
+    }
+  }
+}
+
+TEST(GlfwMapping, SwapsCountAsUnpacedOnlyAfterARunOfQuickFrames) {
+  const double refresh = 1.0 / 60;
+  SwapPacing vsync;
+  // A swap chain filling up lets a few frames through at once; then the display holds each swap.
+  for (int i = 0; i < SwapPacing::kQuickRun - 1; i++) vsync.Swapped(0.002, refresh);
+  for (int i = 0; i < 100; i++) vsync.Swapped(refresh, refresh);
+  for (int i = 0; i < SwapPacing::kQuickRun - 1; i++) vsync.Swapped(0.002, refresh);
+  EXPECT_TRUE(vsync.paced);
+
+  // Xvfb: every swap returns as soon as the frame is drawn, slow frames included.
+  SwapPacing none;
+  for (int i = 0; i < SwapPacing::kQuickRun; i++) none.Swapped(i % 2 ? 0.003 : 0.013, refresh);
+  EXPECT_FALSE(none.paced);
+  none.Swapped(0.5, refresh);  // the verdict stays, as frames drawn after a sleep are slow
+  EXPECT_FALSE(none.paced);
+  none.Reset();
+  EXPECT_TRUE(none.paced);
+}
+
+TEST(GlfwMapping, FillCountsOnlyThePartOfAShapeOnScreen) {
+  const struct {
+    std::vector<float> x, y;
+    float area;
+  } cases[] = {
+      {{10, 30, 30, 10}, {10, 10, 20, 20}, 200},         // inside
+      {{-10, 30, 30, -10}, {10, 10, 20, 20}, 300},       // off the left edge
+      {{90, 110, 110, 90}, {70, 70, 90, 90}, 100},       // over the bottom right corner
+      {{200, 300, 300, 200}, {0, 0, 10, 10}, 0},         // off screen
+      {{-100, 300, 300, -100}, {-100, -100, 200, 200}, 100 * 80},  // covers it all
+      {{50, 150, 50}, {0, 0, 100}, 0.5f * 100 * 80 - 0.5f * 30 * 30},  // triangle cut twice
+      {{50, 60, 50, 40}, {-10, 0, 10, 0}, 100},          // a turned square half above the top
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(ClippedArea(c.x.data(), c.y.data(), static_cast<int>(c.x.size()), 100, 80), c.area, 1e-2f)
+        << c.x[0] << "," << c.y[0];
+  }
 }
 
 TEST(GlfwMapping, OvalsGetMoreSegmentsAsTheyGrow) {

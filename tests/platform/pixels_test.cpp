@@ -184,3 +184,30 @@ TEST(Pixels, CutRectCopiesThatPartOfTheSheet) {
     }
   }
 }
+
+TEST(Pixels, FramesAreTrimmedToTheirVisiblePixelsPlusAPadWithinTheFrame) {
+  // Two 8 x 8 frames side by side: the first holds two visible pixels and one transparent pixel
+  // with colour left in it, the second nothing visible at all.
+  std::vector<uint8_t> sheet(16 * 8 * 4, 0);
+  const auto set = [&](int x, int y, uint8_t r, uint8_t a) {
+    sheet[(static_cast<size_t>(y) * 16 + x) * 4] = r;
+    sheet[(static_cast<size_t>(y) * 16 + x) * 4 + 3] = a;
+  };
+  set(2, 3, 255, 255);
+  set(5, 6, 10, 1);
+  set(0, 0, 200, 0);  // transparent: its colour does not count
+  set(12, 4, 90, 0);  // the same in the second frame
+  const struct {
+    int pad;
+    FrameTrim first;
+  } cases[] = {{0, {2, 3, 6, 7}}, {1, {1, 2, 7, 8}}, {4, {0, 0, 8, 8}}};
+  for (const auto& c : cases) {
+    const std::vector<FrameTrim> trims = TrimFrames(sheet.data(), 16, 8, 8, 8, c.pad);
+    ASSERT_EQ(trims.size(), 2u);
+    EXPECT_EQ(trims[0].x0, c.first.x0) << "pad " << c.pad;
+    EXPECT_EQ(trims[0].y0, c.first.y0) << "pad " << c.pad;
+    EXPECT_EQ(trims[0].x1, c.first.x1) << "pad " << c.pad;
+    EXPECT_EQ(trims[0].y1, c.first.y1) << "pad " << c.pad;
+    EXPECT_TRUE(trims[1].Empty()) << "pad " << c.pad;
+  }
+}

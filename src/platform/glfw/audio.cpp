@@ -1,13 +1,16 @@
 // Sound of the real backend: OpenAL Soft with 32 channels, one source each. Effects are decoded
 // whole (WAV or Ogg through libsndfile) into 16-bit buffers. Rate is the pitch, volume the gain,
 // pan a position on a circle around the listener. Without an audio device every call is silent
-// and the game runs on.
+// and the game runs on. The device opens on a thread of its own while the window and the game
+// start (some sound servers take a while to answer); the first sound call waits for it.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <sndfile.h>
 
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/framework.h"
@@ -37,9 +40,25 @@ Audio& A() {
   return a;
 }
 
-bool On() { return A().context != nullptr; }
+std::thread& Opener() {
+  static std::thread opener;
+  return opener;
+}
 
-bool ValidChannel(int channel) { return channel >= 0 && channel < kChannels && A().haveSource[channel]; }
+// Every use of the device goes through here, so none runs while it is still being opened.
+void AwaitDevice() {
+  if (Opener().joinable()) Opener().join();
+}
+
+bool On() {
+  AwaitDevice();
+  return A().context != nullptr;
+}
+
+bool ValidChannel(int channel) {
+  AwaitDevice();
+  return channel >= 0 && channel < kChannels && A().haveSource[channel];
+}
 
 Sound* FindSound(SoundHandle handle) {
   auto& sounds = A().sounds;
@@ -75,9 +94,7 @@ bool Decode(const std::string& path, std::vector<int16_t>& samples, int& channel
   return ok;
 }
 
-}  // namespace
-
-void InitAudio() {
+void OpenDevice() {
   Audio& a = A();
   a.device = alcOpenDevice(nullptr);
   if (a.device != nullptr) a.context = alcCreateContext(a.device, nullptr);
@@ -96,6 +113,17 @@ void InitAudio() {
     a.haveSource[c] = true;
     alSourcei(a.sources[c], AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(a.sources[c], AL_POSITION, 0, 0, -1);
+  }
+}
+
+}  // namespace
+
+void InitAudio() {
+  if (Opener().joinable() || A().device != nullptr) return;
+  try {
+    Opener() = std::thread(OpenDevice);
+  } catch (const std::system_error&) {
+    OpenDevice();  // no thread to spare: open it here and now
   }
 }
 
@@ -157,7 +185,7 @@ void DiscardSound(SoundHandle handle) {
   if (sound->buffer != 0) {
     // A buffer still attached to a source cannot be deleted: detach it wherever it plays.
     for (int c = 0; c < zxglfw::kChannels; c++) {
-      if (!A().haveSource[c]) continue;
+      if (!zxglfw::ValidChannel(c)) continue;
       ALint attached = 0;
       alGetSourcei(A().sources[c], AL_BUFFER, &attached);
       if (static_cast<unsigned>(attached) == sound->buffer) {

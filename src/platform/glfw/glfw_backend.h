@@ -20,4 +20,5 @@ void CloseGlfwWindow();
 void BeginGlfwFrame();
 void EndGlfwFrame();
 int GlfwDrawCallsLastFrame();  // draw calls the renderer issued for the last finished frame
+double GlfwFillLastFrame();    // pixels its triangles covered (overlaps counted each time)
 void SetGlfwVsync(bool on);

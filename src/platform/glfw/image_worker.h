@@ -37,7 +37,8 @@ struct Job {
 struct Decoded {
   uint64_t ticket = 0;
   bool ok = false;
-  std::vector<Chain> chains;  // one per tile
+  std::vector<Chain> chains;     // one per tile
+  std::vector<FrameTrim> trims;  // the visible part of every frame
   std::string path;
   std::string error;  // why the decode broke off (not set for a merely damaged file)
 };

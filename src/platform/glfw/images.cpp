@@ -1,12 +1,14 @@
-// Images of the real backend: PNG sheets uploaded as premultiplied, mipmapped textures with linear
-// filtering, and cut into frames left to right, top to bottom.
+// Images of the real backend: PNG sheets uploaded as premultiplied, mipmapped textures, and cut
+// into frames left to right, top to bottom. Minified sprites sample the one mip level nearest their
+// scale (bilinear within it): blending two levels doubles the texel fetches, and a software
+// renderer is bound by exactly those.
 //
 // Loading never stalls an update. LoadImage only checks the file's header (so a missing or too
 // small sheet still gives no image, handle 0, at once) and queues the rest on one worker thread,
-// which decodes the PNG, premultiplies it, cuts a big sheet into tiles of whole frames (one
-// texture each, so no single texture takes long to create) and builds each tile's mipmap chain.
-// UpdateAsyncEvents then copies finished levels into the textures a few megabytes per update, in
-// bands of rows, and the image draws once every level of every tile is in; until then drawing it
+// which decodes the PNG, premultiplies it and builds its mipmap chain. Every sheet is one texture,
+// so a frame's sprites from one sheet in one blend mode are one draw call. UpdateAsyncEvents then
+// copies finished levels into the texture a few megabytes per update, in bands of rows, and the
+// image draws once every level is in; until then drawing it
 // shows nothing, as for an empty slot. A sheet whose body turns out damaged simply never draws.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -31,12 +34,13 @@ namespace {
 
 // Per update: rows are copied in bands of about kBandBytes, until kUpdateBytes have gone or
 // kUpdateTime has passed, so one update never spends more than a few milliseconds on uploads.
-// A texture is only created at the start of an update's uploads, as creating one of kTileBytes
-// (plus its mipmaps) takes a couple of milliseconds on a software renderer.
+// A texture is only created at the start of an update's uploads, as setting aside a big sheet's
+// storage takes a moment on a software renderer.
 constexpr size_t kBandBytes = 1u << 20;
 constexpr size_t kUpdateBytes = 4u << 20;
 constexpr auto kUpdateTime = std::chrono::microseconds(2500);
-constexpr size_t kTileBytes = 4u << 20;
+// Margin kept around each frame's visible part: mip levels up to the fourth spread an edge this far.
+constexpr int kTrimPad = 4;
 
 enum class Stage {
   kFree,       // unused entry
@@ -53,6 +57,7 @@ struct Image {
   int frameW = 0, frameH = 0, frames = 0;
   bool centred = false;
   TileGrid grid;
+  std::vector<FrameTrim> trims;    // the visible part of every frame, once decoded
   std::vector<unsigned> textures;  // one per tile, created as the uploads reach it
   // While uploading: the decoded tiles and how far the copy has got.
   std::vector<Chain> chains;
@@ -90,6 +95,7 @@ Decoded Decode(const Job& job) {
   } owner{pixels};
   if (w == job.grid.sheetW && h == job.grid.sheetH) {
     PremultiplyAlpha(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
+    out.trims = TrimFrames(pixels, w, h, job.grid.frameW, job.grid.frameH, kTrimPad);
     out.chains.reserve(static_cast<size_t>(job.grid.Count()));
     for (int t = 0; t < job.grid.Count(); t++) {
       int x = 0, y = 0, tw = 0, th = 0;
@@ -140,7 +146,7 @@ void StartTexture(Image& img) {
   // Filter and level range first: the driver then sets aside the whole chain with level 0.
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<int>(chain.size()) - 1);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -207,6 +213,7 @@ void PumpImageLoads() {
     }
     img->stage = Stage::kUploading;
     img->chains = std::move(d.chains);
+    img->trims = std::move(d.trims);
   }
   // Upload in load order (lowest ticket first), within this update's budget.
   size_t bytes = 0;
@@ -259,7 +266,7 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   img.frameH = frameH;
   img.frames = frameCount;
   img.centred = (flags & 1) != 0;
-  img.grid = PlanTiles(w, h, frameW, frameH, kTileBytes);
+  img.grid = PlanTiles(w, h, frameW, frameH, std::numeric_limits<size_t>::max());  // one texture
   img.textures.assign(static_cast<size_t>(img.grid.Count()), 0);
   std::string why;
   if (!TheLoader().Queue(Job{img.ticket, file, img.grid}, why)) {
@@ -312,13 +319,20 @@ void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX
   img->grid.Rect(tile, tx, ty, tw, th);
   fx -= tx;
   fy -= ty;
+  // Only the frame's visible part is drawn; a frame with nothing in it costs nothing.
+  const zxglfw::FrameTrim& trim = img->trims[static_cast<size_t>(frame)];
+  if (trim.Empty()) return;
+  const float fw = static_cast<float>(img->frameW), fh = static_cast<float>(img->frameH);
   float xs[4], ys[4];
-  zxglfw::ImageCorners(x, y, rotation, scaleX, scaleY, static_cast<float>(img->frameW),
-                       static_cast<float>(img->frameH), img->centred, xs, ys);
-  // Sample from texel centres at the frame border, so neighbouring frames never bleed in.
+  zxglfw::ImagePartCorners(x, y, rotation, scaleX, scaleY, fw, fh, img->centred, static_cast<float>(trim.x0),
+                           static_cast<float>(trim.y0), static_cast<float>(trim.x1),
+                           static_cast<float>(trim.y1), xs, ys);
+  // The whole frame samples from the texel centres at its border, so neighbouring frames never
+  // bleed in; the part keeps that same mapping, so the picture stays where it was.
   const float iw = 1.0f / static_cast<float>(tw), ih = 1.0f / static_cast<float>(th);
-  const float u0 = (static_cast<float>(fx) + 0.5f) * iw, v0 = (static_cast<float>(fy) + 0.5f) * ih;
-  const float u1 = (static_cast<float>(fx + img->frameW) - 0.5f) * iw;
-  const float v1 = (static_cast<float>(fy + img->frameH) - 0.5f) * ih;
+  const float kx = (fw - 1) / fw, ky = (fh - 1) / fh;
+  const auto u = [&](int px) { return (static_cast<float>(fx) + 0.5f + static_cast<float>(px) * kx) * iw; };
+  const auto v = [&](int py) { return (static_cast<float>(fy) + 0.5f + static_cast<float>(py) * ky) * ih; };
+  const float u0 = u(trim.x0), v0 = v(trim.y0), u1 = u(trim.x1), v1 = v(trim.y1);
   zxglfw::BatchImageQuad(img->textures[static_cast<size_t>(tile)], xs, ys, u0, v0, u1, v1);
 }

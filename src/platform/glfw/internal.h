@@ -22,6 +22,7 @@ void BeginFrame(int fbW, int fbH);
 void EndFrame();        // draws everything batched since BeginFrame
 void FlushBatch();      // draws what is batched so far (before a texture goes away)
 int DrawCallsLastFrame();
+double FillLastFrame();  // pixels the last finished frame's triangles covered
 // Appends one textured quad (corners in pixels, uv rectangle) with the current colour and blend.
 void BatchImageQuad(unsigned texture, const float x[4], const float y[4], float u0, float v0, float u1, float v1);
 bool DrawingVisible();  // false while the current alpha makes everything invisible

@@ -76,11 +76,14 @@ inline void StickFromAxes(float axisX, float axisY, float& outX, float& outY) {
 // Corners of a sprite frame of w x h pixels drawn at (x, y): the handle sits at the frame centre
 // or at its top-left corner, the frame is scaled, then turned counter-clockwise on the screen
 // (y grows downward). Order: top-left, top-right, bottom-right, bottom-left of the frame.
-inline void ImageCorners(float x, float y, float rotation, float sx, float sy, float w, float h, bool centred,
-                         float outX[4], float outY[4]) {
+// The part variant places only the rectangle [left, right) x [top, bottom) of the frame, exactly
+// where it lies in the whole frame's quad.
+inline void ImagePartCorners(float x, float y, float rotation, float sx, float sy, float w, float h,
+                             bool centred, float left, float top, float right, float bottom, float outX[4],
+                             float outY[4]) {
   const float hx = centred ? w * 0.5f : 0.0f, hy = centred ? h * 0.5f : 0.0f;
-  const float lx[4] = {-hx, w - hx, w - hx, -hx};
-  const float ly[4] = {-hy, -hy, h - hy, h - hy};
+  const float lx[4] = {left - hx, right - hx, right - hx, left - hx};
+  const float ly[4] = {top - hy, top - hy, bottom - hy, bottom - hy};
   if (rotation == 0.0f) {
     for (int i = 0; i < 4; i++) {
       outX[i] = x + lx[i] * sx;
@@ -94,6 +97,11 @@ inline void ImageCorners(float x, float y, float rotation, float sx, float sy, f
     outX[i] = x + px * c + py * s;
     outY[i] = y - px * s + py * c;
   }
+}
+
+inline void ImageCorners(float x, float y, float rotation, float sx, float sy, float w, float h, bool centred,
+                         float outX[4], float outY[4]) {
+  ImagePartCorners(x, y, rotation, sx, sy, w, h, centred, 0, 0, w, h, outX, outY);
 }
 
 // Pixel rectangle of frame `frame` in a sheet cut left to right, top to bottom into frames of
@@ -134,6 +142,77 @@ inline int UpdatesDue(double& owed, double elapsed, double step, int cap) {
   }
   if (owed >= step) owed = 0;
   return n;
+}
+
+// Whether the display paces buffer swaps. With working vsync a swap ends no sooner than one
+// refresh after the previous one; without it (Xvfb, some drivers, remote desktops) frames follow
+// each other as fast as they are drawn. A run of frames quicker than the refresh means nothing
+// paces them, and the loop then renders only after an update, as a frame without one would
+// show the same picture again. The verdict holds until the window or the swap interval changes.
+struct SwapPacing {
+  static constexpr int kQuickRun = 8;  // a few quick swaps are normal while a swap chain fills
+  int quick = 0;
+  bool paced = true;
+
+  void Reset() { *this = SwapPacing{}; }
+  // sinceLastSwap: seconds from the end of the previous swap to the end of this one, with only
+  // drawing between them; refreshPeriod: seconds per refresh of the monitor.
+  void Swapped(double sinceLastSwap, double refreshPeriod) {
+    if (!paced) return;
+    quick = sinceLastSwap < 0.9 * refreshPeriod ? quick + 1 : 0;
+    if (quick >= kQuickRun) paced = false;
+  }
+};
+
+// Area of the convex polygon (x[i], y[i]), i < n <= 4, that lies within [0, w] x [0, h]: the
+// pixels a triangle or quad actually covers in a w x h framebuffer, for the fill counts.
+inline float ClippedArea(const float* x, const float* y, int n, float w, float h) {
+  float minX = x[0], maxX = x[0], minY = y[0], maxY = y[0];
+  for (int i = 1; i < n; i++) {
+    minX = std::fmin(minX, x[i]);
+    maxX = std::fmax(maxX, x[i]);
+    minY = std::fmin(minY, y[i]);
+    maxY = std::fmax(maxY, y[i]);
+  }
+  if (maxX <= 0 || maxY <= 0 || minX >= w || minY >= h) return 0;
+  float px[12], py[12];
+  int m = n;
+  for (int i = 0; i < n; i++) {
+    px[i] = x[i];
+    py[i] = y[i];
+  }
+  if (minX < 0 || minY < 0 || maxX > w || maxY > h) {
+    // Cut by each edge of the framebuffer in turn: keep the inside, add the crossing points.
+    for (int edge = 0; edge < 4 && m > 0; edge++) {
+      const auto inside = [&](float ex, float ey) {
+        return edge == 0 ? ex >= 0 : edge == 1 ? ex <= w : edge == 2 ? ey >= 0 : ey <= h;
+      };
+      float qx[12], qy[12];
+      int k = 0;
+      for (int i = 0; i < m; i++) {
+        const float ax = px[i], ay = py[i], bx = px[(i + 1) % m], by = py[(i + 1) % m];
+        const bool ain = inside(ax, ay), bin = inside(bx, by);
+        if (ain) {
+          qx[k] = ax;
+          qy[k++] = ay;
+        }
+        if (ain != bin) {
+          const float limit = edge == 0 ? 0 : edge == 1 ? w : edge == 2 ? 0 : h;
+          const float t = edge < 2 ? (limit - ax) / (bx - ax) : (limit - ay) / (by - ay);
+          qx[k] = ax + t * (bx - ax);
+          qy[k++] = ay + t * (by - ay);
+        }
+      }
+      m = k;
+      for (int i = 0; i < m; i++) {
+        px[i] = qx[i];
+        py[i] = qy[i];
+      }
+    }
+  }
+  float twice = 0;
+  for (int i = 0; i < m; i++) twice += px[i] * py[(i + 1) % m] - px[(i + 1) % m] * py[i];
+  return std::fabs(twice) * 0.5f;
 }
 
 // Number of straight segments for an ellipse of the given radii in pixels, so the outline never

@@ -143,6 +143,48 @@ inline TileGrid PlanTiles(int sheetW, int sheetH, int frameW, int frameH, size_t
   return g;
 }
 
+// The part of a frame that holds any visible pixel, [x0, x1) x [y0, y1) in the frame's own
+// pixels; empty (x0 >= x1) for a frame with nothing in it. Drawing only this part saves the fill
+// of the empty margins, which software GL pays for pixel by pixel.
+struct FrameTrim {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The trim of every whole frame of a sheet, left to right, top to bottom, widened by `pad` pixels
+// each way (within the frame): smaller mip levels spread an edge over a few base pixels, and the
+// quad must still reach that faint rim.
+inline std::vector<FrameTrim> TrimFrames(const uint8_t* rgba, int sheetW, int sheetH, int frameW, int frameH,
+                                         int pad) {
+  const int cols = sheetW / frameW, rows = sheetH / frameH;
+  std::vector<FrameTrim> trims;
+  trims.reserve(static_cast<size_t>(std::max(0, cols * rows)));
+  for (int fy = 0; fy < rows; fy++) {
+    for (int fx = 0; fx < cols; fx++) {
+      int x0 = frameW, y0 = frameH, x1 = 0, y1 = 0;
+      for (int y = 0; y < frameH; y++) {
+        const uint8_t* row = rgba + (static_cast<size_t>(fy * frameH + y) * static_cast<size_t>(sheetW) +
+                                     static_cast<size_t>(fx * frameW)) *
+                                        4;
+        for (int x = 0; x < frameW; x++) {
+          if (row[4 * x + 3] == 0) continue;
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x + 1);
+          y0 = std::min(y0, y);
+          y1 = y + 1;
+        }
+      }
+      FrameTrim t;
+      if (x0 < x1) {
+        t = {std::max(0, x0 - pad), std::max(0, y0 - pad), std::min(frameW, x1 + pad),
+             std::min(frameH, y1 + pad)};
+      }
+      trims.push_back(t);
+    }
+  }
+  return trims;
+}
+
 // A copy of the w x h rectangle at (x, y) of a sheet sheetW pixels wide.
 inline PixelLevel CutRect(const uint8_t* rgba, int sheetW, int x, int y, int w, int h) {
   PixelLevel out;

@@ -82,6 +82,8 @@ struct Renderer {
   uint32_t packed = 0xffffffffu;
   int blend = 0;
   int drawCalls = 0, drawCallsLastFrame = 0;
+  double fill = 0, fillLastFrame = 0;  // pixels covered by triangles, overlaps counted again
+  float fbW = 0, fbH = 0;
   bool ready = false;
 };
 
@@ -136,6 +138,8 @@ void Reserve(unsigned texture, int vertexCount) {
 
 void Triangle(float x0, float y0, float x1, float y1, float x2, float y2) {
   Renderer& rd = R();
+  const float xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  rd.fill += ClippedArea(xs, ys, 3, rd.fbW, rd.fbH);
   const uint32_t c = rd.packed;
   rd.vertices.push_back({x0, y0, kNoTexture, kNoTexture, c});
   rd.vertices.push_back({x1, y1, kNoTexture, kNoTexture, c});
@@ -218,6 +222,9 @@ void ShutdownRenderer() {
 void BeginFrame(int fbW, int fbH) {
   Renderer& rd = R();
   rd.drawCalls = 0;
+  rd.fill = 0;
+  rd.fbW = static_cast<float>(fbW);
+  rd.fbH = static_cast<float>(fbH);
   rd.vertices.clear();
   rd.batches.clear();
   if (!rd.ready) return;
@@ -261,15 +268,18 @@ void FlushBatch() {
 void EndFrame() {
   FlushBatch();
   R().drawCallsLastFrame = R().drawCalls;
+  R().fillLastFrame = R().fill;
 }
 
 int DrawCallsLastFrame() { return R().drawCallsLastFrame; }
+double FillLastFrame() { return R().fillLastFrame; }
 
 bool DrawingVisible() { return R().a > 0; }
 
 void BatchImageQuad(unsigned texture, const float x[4], const float y[4], float u0, float v0, float u1, float v1) {
   Renderer& rd = R();
   Reserve(texture, 6);
+  rd.fill += ClippedArea(x, y, 4, rd.fbW, rd.fbH);
   const uint32_t c = rd.packed;
   const Vertex q[4] = {{x[0], y[0], u0, v0, c}, {x[1], y[1], u1, v0, c}, {x[2], y[2], u1, v1, c}, {x[3], y[3], u0, v1, c}};
   rd.vertices.push_back(q[0]);

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kWindowedW = 640, kWindowedH = 480;
 constexpr int kMaxCatchUp = 4;         // updates per frame at most; a longer stall is forgiven
-constexpr double kFastSwap = 0.001;    // a swap this quick did not wait for the display
 constexpr int kFocusQueue = 8;
 
 struct WindowState {
@@ -30,6 +29,8 @@ struct WindowState {
   bool focusQueue[kFocusQueue] = {};
   int focusCount = 0;
   bool saveFailureReported = false;
+  SwapPacing pacing;
+  double refreshPeriod = 1.0 / 60;  // of the monitor the window is on
   bool savesOff = false;  // the state file could not be read nor moved aside: never overwrite it
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   char lastError[256] = {};
@@ -96,6 +97,16 @@ std::string SaveFolder() {
 
 double Now() { return glfwGetTime(); }
 
+// A new window mode or swap interval may change who paces the swaps: look again.
+void RestartPacing() {
+  WindowState& w = W();
+  w.pacing.Reset();
+  GLFWmonitor* monitor = w.window ? glfwGetWindowMonitor(w.window) : nullptr;
+  if (monitor == nullptr) monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  w.refreshPeriod = mode != nullptr && mode->refreshRate > 0 ? 1.0 / mode->refreshRate : 1.0 / 60;
+}
+
 }  // namespace
 
 GLFWwindow* Window() { return W().window; }
@@ -118,6 +129,8 @@ bool OpenGlfwWindow(bool withSound) {
     std::fprintf(stderr, "cannot open a window: no display (set DISPLAY or run under Xvfb)\n");
     return false;
   }
+  // The sound device opens meanwhile, on a thread of its own.
+  if (withSound) zxglfw::InitAudio();
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -129,6 +142,7 @@ bool OpenGlfwWindow(bool withSound) {
   w.window = glfwCreateWindow(zxglfw::kWindowedW, zxglfw::kWindowedH, "Zandrolux", nullptr, nullptr);
   if (w.window == nullptr) {
     std::fprintf(stderr, "cannot open a window: %s\n", w.lastError[0] ? w.lastError : "no OpenGL 3.3 context");
+    zxglfw::ShutdownAudio();
     glfwTerminate();
     return false;
   }
@@ -136,9 +150,11 @@ bool OpenGlfwWindow(bool withSound) {
   zxglfw::SetWindowIcon(w.window);
   glfwMakeContextCurrent(w.window);
   glfwSwapInterval(1);
+  zxglfw::RestartPacing();
   if (!zxglfw::InitRenderer()) {
     glfwDestroyWindow(w.window);
     w.window = nullptr;
+    zxglfw::ShutdownAudio();
     glfwTerminate();
     return false;
   }
@@ -147,15 +163,13 @@ bool OpenGlfwWindow(bool withSound) {
   glfwShowWindow(w.window);
   zxglfw::RefreshSizes();
   zxglfw::LoadPadMappings(zxglfw::SaveFolder());
-  if (withSound) zxglfw::InitAudio();
   return true;
 }
 
 int RunGlfwLoop(c_App& app) {
   zxglfw::WindowState& w = W();
   if (w.window == nullptr) return 1;
-  double last = zxglfw::Now(), owed = 0;
-  bool swapWaits = true;
+  double last = zxglfw::Now(), owed = 0, lastSwap = last;
   while (!w.ended) {
     glfwPollEvents();
     zxglfw::DispatchFocus(app);
@@ -171,16 +185,19 @@ int RunGlfwLoop(c_App& app) {
     if (w.ended) break;
     // Nothing to show (minimised), or the display does not pace us and the picture has not
     // changed: sleep until the next update instead of spinning.
-    if (w.fbW <= 0 || w.fbH <= 0 || (due == 0 && !swapWaits)) {
+    if (w.fbW <= 0 || w.fbH <= 0 || (due == 0 && !w.pacing.paced)) {
       glfwWaitEventsTimeout(step - owed > 0.0005 ? step - owed : 0.0005);
+      lastSwap = -1;
       continue;
     }
     zxglfw::BeginFrame(w.fbW, w.fbH);
     app.p_OnRender();
     zxglfw::EndFrame();
-    const double beforeSwap = zxglfw::Now();
     glfwSwapBuffers(w.window);
-    swapWaits = zxglfw::Now() - beforeSwap > zxglfw::kFastSwap;
+    // Only back-to-back frames tell whether the display held the swap.
+    const double swapped = zxglfw::Now();
+    if (lastSwap >= 0) w.pacing.Swapped(swapped - lastSwap, w.refreshPeriod);
+    lastSwap = swapped;
   }
   return 0;
 }
@@ -209,7 +226,11 @@ void EndGlfwFrame() {
 
 int GlfwDrawCallsLastFrame() { return zxglfw::DrawCallsLastFrame(); }
 
-void SetGlfwVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+void SetGlfwVsync(bool on) {
+  glfwSwapInterval(on ? 1 : 0);
+  zxglfw::RestartPacing();
+}
+double GlfwFillLastFrame() { return zxglfw::FillLastFrame(); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Framework operations: window and time
@@ -265,6 +286,7 @@ void SetGlfwWindow(int width, int height, int, int, int, int, int, int, bool ful
     zxglfw::CentreWindowed(width, height);
   }
   glfwSwapInterval(1);
+  zxglfw::RestartPacing();
   zxglfw::RefreshSizes();
 }
 
