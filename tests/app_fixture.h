@@ -51,6 +51,20 @@ class AppTest : public ::testing::Test {
     app->m_Mode = 11;
     Step();
   }
+  // Game tests: sound slot n holds the stand-in handle 5000 + n, so the trace names the sound,
+  // and sound is switched on.
+  static constexpr int kFakeSound = 5000;
+  void UseFakeSounds() {
+    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
+    app->m_Settings[5] = 1;
+  }
+  // How often sound n has played since the trace was last cleared.
+  int played(int n) const {
+    int count = 0;
+    for (const auto& c : headless::SoundTrace())
+      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
+    return count;
+  }
   int entries() const { return app->m_DrawCount / 15; }
   float entry(int k, int slot) const { return app->m_DrawList[15 * k + slot]; }
 };

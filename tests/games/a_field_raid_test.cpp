@@ -15,7 +15,6 @@ constexpr int kPlayerX = 1, kPlayerY = 2, kFacing = 5, kRecoil = 7, kPlayerRow =
 constexpr int kGround = 0, kMarker = 1, kCoolDown = 4;
 constexpr int kState = 0, kX = 1, kY = 2, kTargetX = 3, kTargetY = 4, kDir = 5, kPause = 7, kTimer = 9;
 constexpr int kOwner = 0, kShotX = 1, kShotY = 2, kSpeedX = 3, kLife = 5;
-constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 
 constexpr int kLeft = 37, kRight = 39, kFire = 32;
 
@@ -29,8 +28,7 @@ class FieldRaid : public AppTest {
     StartGame(1);
     startSfxStep = app->m_SfxLoadStep;
     app->m_SfxLoadStep = 0;  // keep the stand-in sounds below in their slots
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     t = std::min(W / 32, H / 26);
@@ -48,12 +46,6 @@ class FieldRaid : public AppTest {
   void putPlayerOn(int x, int y) {
     var(kPlayerX) = cellX(x, y);
     var(kPlayerY) = cellY(y);
-  }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
   }
   int drawsOf(int lo, int hi) {
     int count = 0;

@@ -21,8 +21,7 @@ class SwingingPlatforms : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(2);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
   }
 

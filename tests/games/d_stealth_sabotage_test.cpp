@@ -14,7 +14,6 @@ constexpr int kPlayerX = 1, kPlayerY = 2, kWalkPhase = 5, kVisibility = 6, kFaci
               kTicks = 90, kZoom = 91, kInvulnerable = 98, kLives = 99, kLevel = 400;
 constexpr int kType = 0, kPhase = 1, kPhaseSpeed = 2, kOffset = 3, kCounter = 4, kCounterStart = 5;
 constexpr float kHide = 10, kHideLit = 11, kWalled = 20, kWalledLit = 21, kGuarded = 22;
-constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 
 class DarkNinja : public AppTest {
  protected:
@@ -22,19 +21,12 @@ class DarkNinja : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(kGameD);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
   }
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& post(int k, int slot) { return app->m_Store[10 * k + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   // The stick as a pad gives it: x right, y down (the pad's own y axis points up).
   void hold(float x, float y) { headless::SetJoy(0, 0, x, -y); }
 

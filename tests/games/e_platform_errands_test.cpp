@@ -16,7 +16,6 @@ constexpr int kPole = 0, kPlatform = 1;
 constexpr int kKind = 0, kWish1 = 1, kWish2 = 2, kGot1 = 3, kGot2 = 4, kX = 5, kY = 6, kBubble = 8,
               kServed = 9;
 constexpr int kItemGfx = 0, kCarried = 9;
-constexpr int kFakeSound = 5000;
 constexpr int kFire = 32;
 
 class PlatformErrands : public AppTest {
@@ -27,8 +26,7 @@ class PlatformErrands : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(5);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();
@@ -37,12 +35,6 @@ class PlatformErrands : public AppTest {
   float& var(int i) { return app->m_GameVar[i]; }
   float& cell(int c, int r, int slot) { return app->m_Store[500 * r + 10 * c + slot]; }
   float& obj(int record, int slot) { return app->m_Obj[10 * record + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   int drawsOf(int n) {
     int count = 0;
     for (int k = 0; k < entries(); k++)

@@ -11,7 +11,6 @@ namespace {
 constexpr int kPlayerX = 1, kPlayerY = 2, kVelY = 4, kFacing = 7, kWaveTimer = 8, kWaveInterval = 9,
               kSurvived = 11, kStrokeLatch = 21;
 constexpr int kGfx = 0, kX = 1, kY = 2, kVelX = 3, kVelYObj = 4, kAngle = 5, kSpin = 6;
-constexpr int kFakeSound = 5000;
 constexpr int kLeft = 37, kRight = 39, kFire = 32;
 
 class DodgingSwimmer : public AppTest {
@@ -22,8 +21,7 @@ class DodgingSwimmer : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(6);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();
@@ -31,12 +29,6 @@ class DodgingSwimmer : public AppTest {
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& obj(int record, int slot) { return app->m_Obj[10 * record + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   int objects() {
     int n = 0;
     for (int r = 0; r <= 100; r++) n += obj(r, kGfx) != 0;

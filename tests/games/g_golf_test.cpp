@@ -11,7 +11,6 @@ namespace {
 constexpr int kKind = 0, kX = 1, kY = 2, kHeading = 3, kSpeed = 4, kAngle = 5, kSpin = 6;
 constexpr int kAim = 7, kPower = 8, kStrokesLeft = 9, kFireLatch = 200, kStrokeX = 201, kStrokeY = 202,
               kMessage = 209, kMessageTimer = 210, kHolesPlayed = 350;
-constexpr int kFakeSound = 5000;
 constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kFire = 32;
 constexpr float kDeg = 57.29577951308232f;
 
@@ -23,8 +22,7 @@ class Golf : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(7);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();
@@ -32,12 +30,6 @@ class Golf : public AppTest {
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& rec(int r, int slot) { return app->m_GameVar[10 * r + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   // A quiet course: the ball at rest at (x, y), the cup far away, no obstacles, fire released.
   void layOut(float x, float y, float cupX = 560, float cupY = 420) {
     for (int r = 2; r <= 10; r++) {

@@ -15,7 +15,6 @@ constexpr int kPlayerX = 1, kPlayerY = 2, kCellSize = 9, kSheepCount = 10, kPenn
 constexpr int kInUse = 0, kX = 1, kY = 2, kPhase = 3, kSpeed = 4, kHeading = 5, kTurn = 6, kShyness = 7,
               kFlight = 8, kWasPenned = 9;
 constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 
 class SheepPen : public AppTest {
  protected:
@@ -23,20 +22,13 @@ class SheepPen : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(kGameH);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
   }
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& cell(int c, int r) { return app->m_Store[500 * r + c]; }
   float& sheep(int s, int slot) { return app->m_Obj[10 * s + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   // Only sheep 1, standing still in the middle of cell (c, r), calm and not yet penned; the
   // shepherd is parked in a far corner so nobody bolts.
   void loneSheep(int c, int r, float heading = 0, float speed = 0) {

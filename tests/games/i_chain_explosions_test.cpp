@@ -11,7 +11,6 @@ constexpr int kCursorX = 1, kCursorY = 2, kStanding = 5, kInFlight = 6, kFireLat
               kTimeScale = 100, kColourPhase = 121;
 constexpr int kUp = 0, kTargetX = 1, kTargetY = 2;
 constexpr int kFrame = 0, kX = 1, kY = 2, kVelX = 3, kVelY = 4, kSpin = 6;
-constexpr int kFakeSound = 5000;
 constexpr int kFire = 32, kRight = 39, kDown = 40;
 
 class ChainExplosions : public AppTest {
@@ -22,8 +21,7 @@ class ChainExplosions : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(9);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();
@@ -32,12 +30,6 @@ class ChainExplosions : public AppTest {
   float& var(int i) { return app->m_GameVar[i]; }
   float& target(int t, int slot) { return app->m_Store[10 * t + slot]; }
   float& shard(int s, int slot) { return app->m_Obj[10 * s + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   int bursts() { return played(7) + played(8) + played(9); }
   int shards() {
     int n = 0;

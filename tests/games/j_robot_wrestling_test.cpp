@@ -11,7 +11,6 @@ constexpr int kGameJ = 10;
 constexpr int kPlayerX = 1, kPlayerY = 2, kFloorChange = 4, kFloor = 7, kFacing = 13, kAttack = 15,
               kKnockOut = 16, kFreeze = 19, kAllowance = 55;
 constexpr int kKind = 0, kX = 1, kRobotFloor = 2, kDir = 3, kTimer = 7;
-constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 constexpr int kKeyFire = 32;
 
 class Judo : public AppTest {
@@ -22,8 +21,7 @@ class Judo : public AppTest {
     StartGame(kGameJ);
     startSfxStep = app->m_SfxLoadStep;
     app->m_SfxLoadStep = 0;  // keep the stand-in sounds below in their slots
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
     T = std::trunc(bb_Zandrolux_jscrh - 128);
     B = std::trunc(bb_Zandrolux_jscrh - 32);
@@ -33,12 +31,6 @@ class Judo : public AppTest {
   float T = 0, B = 0;
   float& var(int i) { return app->m_GameVar[i]; }
   float& obj(int record, int slot) { return app->m_Obj[10 * record + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   void hold(float x, float y, bool fire) {
     headless::SetJoy(0, 0, x, -y);
     headless::SetKey(kKeyFire, fire);

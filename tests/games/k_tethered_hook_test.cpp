@@ -25,8 +25,7 @@ class TetheredHook : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(kGameK);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();

@@ -14,7 +14,6 @@ constexpr int kBodyX = 1, kBodyY = 2, kGhostX = 101, kGhostY = 102, kGhostVelY =
               kJumpLatch = 115, kNextBaseX = 201, kNextNumber = 202, kCombo = 300, kComboTimer = 301,
               kHighestPassed = 302;
 constexpr int kKind = 0, kBaseX = 1, kPhase = 5, kPhaseSpeed = 6, kNumber = 9;
-constexpr int kFakeSound = 5000;
 constexpr int kFire = 32, kLeft = 37, kRight = 39;
 
 class DelayedSteering : public AppTest {
@@ -25,8 +24,7 @@ class DelayedSteering : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(12);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     G = H - 96;
@@ -35,12 +33,6 @@ class DelayedSteering : public AppTest {
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& hazard(int k, int slot) { return app->m_Store[10 * k + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   // The whole path, body to ghost, at one place.
   void placeRunner(float x, float y) {
     for (int j = 0; j <= 50; j++) {

@@ -12,7 +12,6 @@ constexpr int kPlayerX = 1, kPlayerY = 2, kSlideX = 3, kSlideY = 4, kKeyHeld = 1
               kProtected = 91, kLevel = 92, kStepCoolDown = 99;
 constexpr int kFloor = 0, kChest = 1;
 constexpr int kKind = 0, kX = 1, kY = 2, kOffX = 3, kOffY = 4, kWaking = 9;
-constexpr int kFakeSound = 5000;
 
 class DungeonCrawl : public AppTest {
  protected:
@@ -20,20 +19,13 @@ class DungeonCrawl : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(13);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
   }
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& cell(int x, int y, int slot) { return app->m_Store[3000 * y + 10 * x + slot]; }
   float& obj(int record, int slot) { return app->m_Obj[10 * record + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   int drawsOf(int gfx) {
     int count = 0;
     for (int k = 0; k < entries(); k++)

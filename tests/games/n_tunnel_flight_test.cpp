@@ -14,7 +14,6 @@ constexpr int kGameN = 14;
 constexpr int kBirdX = 1, kBirdY = 2, kHeading = 5, kTarget = 6, kSpeed = 7, kTurnLatch = 9, kTopSpeed = 11,
               kGoalTimer = 95;
 constexpr int kKeySpace = 32;
-constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 
 class TunnelFlight : public AppTest {
  protected:
@@ -24,8 +23,7 @@ class TunnelFlight : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(kGameN);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();
@@ -33,12 +31,6 @@ class TunnelFlight : public AppTest {
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& cell(int x, int y) { return app->m_Store[x + 100 * y]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   int sparks() {
     int n = 0;
     for (int p = 0; p <= 250; p++) n += app->m_Particles[10 * p] == 1;

@@ -16,7 +16,6 @@ constexpr int kHalfWidth = 0, kHalfHeight = 1, kPopulated = 2;
 constexpr int kKind = 0, kX = 1, kY = 2, kTurnSign = 3, kSpeed = 4, kDir = 5, kWallTurn = 6, kHitPoints = 8,
               kHome = 9;
 constexpr int kVelX = 3, kVelY = 4, kSpin = 6, kShotRoom = 9;
-constexpr int kFakeSound = 5000;
 constexpr int kFire = 32;
 
 class RoomShooter : public AppTest {
@@ -29,8 +28,7 @@ class RoomShooter : public AppTest {
     StartGame(15);
     startSfxStep = app->m_SfxLoadStep;
     app->m_SfxLoadStep = 0;  // keep the stand-in sounds in their slots
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
   }
 
@@ -39,12 +37,6 @@ class RoomShooter : public AppTest {
   float& obj(int record, int slot) { return app->m_Obj[10 * record + slot]; }
   float A(int u) { return room(u, kHalfWidth); }
   float B(int u) { return room(u, kHalfHeight); }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   int drawsOf(int lo, int hi) {
     int count = 0;
     for (int k = 0; k < entries(); k++) {

@@ -12,7 +12,6 @@ namespace {
 constexpr int kCreatureX = 1, kCreatureY = 2, kHopX = 3, kHopY = 4, kHopPhase = 5, kFall = 6, kPathNumber = 8,
               kTime = 9, kHopLatch = 10, kRising = 55, kEyeX = 56, kEyeY = 57;
 constexpr int kKind = 0, kOffset = 2, kOffsetSpeed = 4, kSpinAngle = 7, kSpinSpeed = 8;
-constexpr int kFakeSound = 5000;
 
 class CrumblingTiles : public AppTest {
  protected:
@@ -20,19 +19,12 @@ class CrumblingTiles : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(16);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
   }
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& cell(int x, int y, int slot) { return app->m_Store[10 * x + 400 * y + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   int tiles(float kind) {
     int n = 0;
     for (int y = 0; y < 24; y++)

@@ -10,7 +10,6 @@ namespace {
 constexpr int kGameR = 18;
 constexpr int kSoundLatch = 52, kRack = 99;
 constexpr int kKind = 0, kX = 1, kY = 2, kHeading = 3, kSpeed = 4, kVX = 5, kVY = 6;
-constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 
 class Rolly : public AppTest {
  protected:
@@ -20,8 +19,7 @@ class Rolly : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(kGameR);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
@@ -29,12 +27,6 @@ class Rolly : public AppTest {
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& ball(int record, int slot) { return app->m_Obj[10 * record + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   void place(int record, float kind, float x, float y, float heading = 0, float speed = 0) {
     ball(record, kKind) = kind;
     ball(record, kX) = x;

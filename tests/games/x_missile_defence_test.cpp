@@ -14,7 +14,6 @@ constexpr int kCrossX = 1, kCrossY = 2, kFireLatch = 12, kLaneHeight = 20, kLane
               kWaveEndTimer = 66, kBannerTimer = 67, kWave = 93, kSkyKey = 300;
 constexpr int kState = 0, kX = 1, kY = 2, kVX = 3, kVY = 4, kTargetX = 5, kTargetY = 6, kChain = 9;
 constexpr int kFire = 32;
-constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 
 class MissileDefence : public AppTest {
  protected:
@@ -24,8 +23,7 @@ class MissileDefence : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(kGameX);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();
@@ -34,12 +32,6 @@ class MissileDefence : public AppTest {
   float& var(int i) { return app->m_GameVar[i]; }
   float& missile(int r, int slot) { return app->m_Store[10 * r + slot]; }
   float& shot(int r, int slot) { return app->m_Obj[10 * r + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   // Holds every missile of the wave back, so a test sees only the ones it sets up.
   void quietSky() {
     for (int r = 0; r <= 100; r++) missile(r, kState) = 100000;

@@ -12,7 +12,6 @@ constexpr int kCursorCol = 1, kCursorRow = 2, kFireLatch = 7, kRepeatInterval = 
               kSettled = 12, kChain = 20, kTimeBar = 28, kDrain = 29;
 constexpr int kKind = 0, kOffX = 1, kOffY = 2, kClearing = 9;
 constexpr int kLeft = 37, kRight = 39, kFire = 32;
-constexpr int kFakeSound = 5000;
 
 class MatchThree : public AppTest {
  protected:
@@ -20,19 +19,12 @@ class MatchThree : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(kGameY);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     headless::SoundTrace().clear();
   }
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& cell(int c, int r, int slot) { return app->m_Store[100 * r + 10 * c + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   // A still board with no line anywhere: neighbours across differ by 1, down by 2.
   void linelessBoard() {
     for (int c = 0; c < 10; c++)

@@ -13,7 +13,6 @@ namespace {
 constexpr int kPlayerX = 1, kCarried = 6, kBeltOffset = 21, kBusy = 22, kBeltSpeed = 25, kSpeedUp = 35,
               kLives = 99;
 constexpr int kItem = 0, kX = 1, kY = 2, kState = 3, kPaper = 4;
-constexpr int kFakeSound = 5000;
 constexpr int kLeft = 37, kRight = 39, kFire = 32;
 constexpr float kBomb = 154, kGift = 137;
 
@@ -25,8 +24,7 @@ class ParcelSorting : public AppTest {
     AppTest::SetUp();
     Boot();
     StartGame(26);
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kFakeSound + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     F = H - 16;
@@ -36,12 +34,6 @@ class ParcelSorting : public AppTest {
   float& var(int i) { return app->m_GameVar[i]; }
   float& obj(int record, int slot) { return app->m_Obj[10 * record + slot]; }
   float& belt(int slot) { return app->m_Store[slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kFakeSound + n) count++;
-    return count;
-  }
   int parcels() {
     int n = 0;
     for (int r = 0; r <= 100; r++) n += obj(r, kItem) != 0;
