@@ -194,6 +194,7 @@ void CloseGlfwWindow() {
   zxglfw::ShutdownAudio();
   zxglfw::StopImageLoader();
   if (w.window != nullptr) {
+    zxglfw::FinishCaptures();
     zxglfw::ShutdownRenderer();
     glfwDestroyWindow(w.window);
     w.window = nullptr;
