@@ -141,6 +141,7 @@ int ReplayInGlfwWindow(c_App& app, replay::Reader& tape) {
           zxglfw::BeginFrame(fbW, fbH);
           app.p_OnRender();
           zxglfw::EndFrame();
+          zxglfw::CaptureFrame(fbW, fbH);  // F12 and F9 work while watching a replay too
           glfwSwapBuffers(window);
         }
         break;
