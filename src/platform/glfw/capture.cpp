@@ -1,11 +1,18 @@
 // Screenshots (F12) and GIF clips of the last 8 seconds (F9) of the real window, saved to
 // $XDG_PICTURES_DIR/zandrolux/ (else ~/Pictures/zandrolux/). A ring keeps 30 small frames a second
 // (RGB565, scaled so the ring stays within 64 MB); PNG and GIF files are written by libgd on a
-// worker thread, so play does not stutter. The window title says "Screenshot saved" for a second.
+// worker thread, so play does not stutter. A notice in the corner (and the window title) says so
+// for a second; it is drawn after the frame is taken, so it is never in a picture.
 #include <gd.h>
 #include <sys/stat.h>
 
 #include <GL/glcorearb.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_easy_font.h>
+#pragma GCC diagnostic pop
 
 #include <atomic>
 #include <cerrno>
@@ -65,6 +72,7 @@ struct Capture {
   Gl gl;
   bool shotWanted = false, clipWanted = false;
   double noticeUntil = 0;
+  const char* notice = "";
   // The ring and its small framebuffer.
   std::vector<ClipFrame> ring;
   int ringNext = 0, ringCount = 0;
@@ -254,6 +262,28 @@ bool PrepareSmall(int fbW, int fbH) {
   return complete;
 }
 
+// The notice: stb's small vector font, each of its quads drawn as a rectangle, on a dark panel.
+void DrawNotice(int fbW, int fbH) {
+  static char vertices[16 * 4 * 400];
+  const float scale = fbH >= 720 ? 3.0f : 2.0f, margin = 6 * scale;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s", C().notice);
+  const float w = static_cast<float>(stb_easy_font_width(text)) * scale, h = 7 * scale;
+  const float x = static_cast<float>(fbW) - w - 3 * margin, y = static_cast<float>(fbH) - h - 3 * margin;
+  SetBlend(0);
+  SetColor(0, 0, 0);
+  SetAlpha(0.7f);
+  DrawRect(x - margin, y - margin, w + 2 * margin, h + 2 * margin);
+  SetColor(255, 255, 255);
+  SetAlpha(1);
+  const int quads = stb_easy_font_print(0, 0, text, nullptr, vertices, sizeof vertices);
+  for (int q = 0; q < quads; q++) {
+    const float* v = reinterpret_cast<const float*>(vertices + q * 64);  // 4 corners of 16 bytes
+    const float x0 = v[0], y0 = v[1], x1 = v[8], y1 = v[9];
+    DrawRect(x + x0 * scale, y + y0 * scale, (x1 - x0) * scale, (y1 - y0) * scale);
+  }
+}
+
 void GrabClipFrame(int fbW, int fbH) {
   Capture& c = C();
   const Gl& gl = c.gl;
@@ -278,6 +308,8 @@ void GrabClipFrame(int fbW, int fbH) {
 
 }  // namespace
 
+static void Take(Capture& c, int fbW, int fbH, double now);
+
 void RequestCapture(bool clip) {
   if (clip) {
     C().clipWanted = true;
@@ -294,6 +326,11 @@ void CaptureFrame(int fbW, int fbH) {
     glfwSetWindowTitle(Window(), "Zandrolux");
   }
   if (fbW <= 0 || fbH <= 0 || !LoadGl()) return;
+  Take(c, fbW, fbH, now);
+  if (c.noticeUntil > now) DrawNotice(fbW, fbH);
+}
+
+void Take(Capture& c, int fbW, int fbH, double now) {
   if (now >= c.nextGrab) {
     GrabClipFrame(fbW, fbH);
     c.nextGrab = (now - c.nextGrab < 0.1 ? c.nextGrab : now) + 1.0 / kClipFps;
@@ -305,6 +342,7 @@ void CaptureFrame(int fbW, int fbH) {
     c.gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
     c.gl.ReadPixels(0, 0, fbW, fbH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (StartWriter("screenshot", ".png", WritePng, fbW, fbH, std::move(rgba))) {
+      c.notice = "Screenshot saved";
       glfwSetWindowTitle(Window(), "Zandrolux - Screenshot saved");
       c.noticeUntil = now + kNoticeSeconds;
     }
@@ -317,6 +355,7 @@ void CaptureFrame(int fbW, int fbH) {
     if (StartWriter("clip", "-clip.gif", WriteGif, std::move(c.ring), first, c.ringCount)) {
       c.ring.clear();
       c.smallW = c.smallH = 0;
+      c.notice = "Saving the clip";
       glfwSetWindowTitle(Window(), "Zandrolux - Saving the clip");
       c.noticeUntil = now + kNoticeSeconds;
     }

@@ -48,7 +48,8 @@ bool TapeKeepsSave(const std::string& state);  // true while replaying: kept in 
 
 // capture.cpp: screenshots and clips
 void RequestCapture(bool clip);  // F12 (false) or F9 (true) went down
-void CaptureFrame(int fbW, int fbH);  // after the frame is drawn, before it is shown
+// After the frame is drawn and flushed, before EndFrame: takes the pictures, then adds the notice.
+void CaptureFrame(int fbW, int fbH);
 void FinishCaptures();                // waits for a file still being written (GL context current)
 void GrabClipFrameNow(int fbW, int fbH);  // for the benchmark: one ring frame from the back buffer
 size_t ClipRingBytes();                   // pixels the ring holds now

@@ -140,8 +140,9 @@ int ReplayInGlfwWindow(c_App& app, replay::Reader& tape) {
         if (fbW > 0 && fbH > 0) {
           zxglfw::BeginFrame(fbW, fbH);
           app.p_OnRender();
-          zxglfw::EndFrame();
+          zxglfw::FlushBatch();
           zxglfw::CaptureFrame(fbW, fbH);  // F12 and F9 work while watching a replay too
+          zxglfw::EndFrame();
           glfwSwapBuffers(window);
         }
         break;

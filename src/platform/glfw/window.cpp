@@ -180,8 +180,9 @@ int RunGlfwLoop(c_App& app) {
     zxglfw::TapeBefore(replay::Callback::Render);
     app.p_OnRender();
     zxglfw::TapeAfter();
-    zxglfw::EndFrame();
+    zxglfw::FlushBatch();
     zxglfw::CaptureFrame(w.fbW, w.fbH);
+    zxglfw::EndFrame();
     const double beforeSwap = zxglfw::Now();
     glfwSwapBuffers(w.window);
     swapWaits = zxglfw::Now() - beforeSwap > zxglfw::kFastSwap;
