@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "games/soak.h"
 #include "platform/headless/headless.h"
 #include "platform/replay.h"
 
@@ -19,7 +21,7 @@ using namespace std::literals;
 
 namespace {
 
-constexpr int kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kX = 'X', kMouse = 1;
+constexpr int kSpace = 32;
 
 std::string tempPath(const std::string& name) {
   return ::testing::TempDir() + "zx-replay-" + name + "-" + std::to_string(::getpid());
@@ -51,9 +53,10 @@ Outcome outcomeOf(c_MyApp& app) {
   return {app.m_Game, app.m_Score, app.m_Mode, headless::State()};
 }
 
-// A scripted player: the menu opens on the date's door, Space starts it, then a few thousand
-// updates of held arrows, fire taps and pointer moves drawn from a fixed seed.
-Outcome recordGame(int year, int month, int day, const std::string& path, int& startedGame) {
+// A scripted player: the menu opens on the date's door, Space starts it, then the game's own soak
+// steering plays toward its goal, with pointer moves and stick pushes from a fixed seed on top.
+Outcome recordGame(int year, int month, int day, const std::string& path, int& startedGame,
+                   int updates = 3000) {
   freshGlobals();
   headless::SetDate(year, month, day);
   std::string error;
@@ -72,13 +75,14 @@ Outcome recordGame(int year, int month, int day, const std::string& path, int& s
   headless::SetKey(kSpace, false);
   for (int i = 0; i < 30; i++) frame();
   startedGame = app.m_Game;
-  const int keys[] = {kLeft, kRight, kUp, kDown, kSpace, kX, kMouse};
-  for (int i = 0; i < 3000; i++) {
-    if (i % 7 == 0) {
-      const int k = keys[pick() % 7];
-      headless::SetKey(k, !KeyDown(k));
-    }
-    if (i % 11 == 0) headless::TapKey(kSpace);
+  void (*steer)(c_MyApp&, uint32_t&) = nullptr;
+  for (const SoakPlan& plan : SoakPlans()) {
+    if (plan.game == startedGame) steer = plan.steer;
+  }
+  uint32_t steerSeed = 99;
+  // Until the game is over (or the updates run out), so the score is that game's.
+  for (int i = 0; i < updates && app.m_Mode == 10 && app.m_Game == startedGame; i++) {
+    if (steer != nullptr) steer(app, steerSeed);
     if (i % 13 == 0) headless::SetMouse(static_cast<float>(pick() % 640), static_cast<float>(pick() % 480));
     if (i % 500 == 0) headless::SetJoy(0, 0, static_cast<float>(pick() % 3) - 1, 0);
     frame();
@@ -91,6 +95,9 @@ Outcome recordGame(int year, int month, int day, const std::string& path, int& s
 struct GameCase {
   int year, month, day, game;
 };
+void PrintTo(const GameCase& c, std::ostream* os) {
+  *os << "game " << static_cast<char>('A' + c.game - 1) << " on " << c.year << "-" << c.month << "-" << c.day;
+}
 
 class ReplayGame : public ::testing::TestWithParam<GameCase> {};
 
@@ -100,6 +107,7 @@ TEST_P(ReplayGame, PlaysBackToTheSameScoreAndState) {
   int started = 0;
   const Outcome recorded = recordGame(c.year, c.month, c.day, path, started);
   ASSERT_EQ(started, c.game) << "the script did not start the intended game";
+  EXPECT_GT(recorded.score, 0) << "the script should score, so the replay has something to match";
 
   freshGlobals();
   headless::SetDate(2001, 1, 1);  // anything the replay does not set would show up as a difference
@@ -190,13 +198,13 @@ std::string refusal(std::vector<uint8_t> bytes) {
 TEST(ReplayFile, DamagedCutOffAndForeignFilesAreRefused) {
   const std::string path = tempPath("refuse");
   int started = 0;
-  recordGame(2016, 12, 1, path, started);
+  recordGame(2016, 12, 1, path, started, 300);
   const std::vector<uint8_t> good = readBytes(path);
   std::remove(path.c_str());
   ASSERT_EQ(refusal(good), "accepted");
 
   // Cut anywhere, even between two records, the file is refused as cut off.
-  for (size_t n = 0; n < good.size(); n += (n < 64 ? 1 : 97)) {
+  for (size_t n = 0; n < good.size(); n += (n < 64 ? 1 : 7)) {
     std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(n));
     const std::string why = refusal(cut);
     ASSERT_NE(why, "accepted") << "cut at " << n;
