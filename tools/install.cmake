@@ -6,7 +6,7 @@
 # Packagers may move bin/ and share/ with CMAKE_INSTALL_BINDIR / CMAKE_INSTALL_DATADIR: the game is
 # built with the path from one to the other.
 
-install(TARGETS zandrolux RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zandrolux zandrolux_replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${ZX_DATA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zandrolux)
 install(FILES ${CMAKE_SOURCE_DIR}/content/desktop/zandrolux.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

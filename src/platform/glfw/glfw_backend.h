@@ -22,3 +22,10 @@ void EndGlfwFrame();
 int GlfwDrawCallsLastFrame();  // draw calls the renderer issued for the last finished frame
 double GlfwFillLastFrame();    // pixels its triangles covered (overlaps counted each time)
 void SetGlfwVsync(bool on);
+
+// Replays: recording runs around the loop; a replay drives the app itself (tape.cpp).
+namespace replay { class Reader; }
+bool StartGlfwRecording(const std::string& path);  // prints why not
+bool FinishGlfwRecording();                         // writes the end mark
+void CreateGlfwApp(c_App& app);                     // p_OnCreate, recorded when recording
+int ReplayInGlfwWindow(c_App& app, replay::Reader& tape);

@@ -68,6 +68,10 @@ bool OtherKeyHolds(int code, int except) {
 
 void OnKey(GLFWwindow*, int key, int, int action, int) {
   if (key < 0 || key > GLFW_KEY_LAST) return;
+  if (key == GLFW_KEY_F12 || key == GLFW_KEY_F9) {  // screenshot and clip keys: never the game's
+    if (action == GLFW_PRESS) RequestCapture(key == GLFW_KEY_F9);
+    return;
+  }
   const int code = KeyCodeFromGlfw(key);
   Input& in = In();
   if (action == GLFW_PRESS) {
@@ -199,9 +203,11 @@ void LoadPadMappings(const std::string& saveFolder) {
 
 void BeforeUpdate() {
   for (int pad = 0; pad < kMaxPads; pad++) PollPad(pad);
+  TapeBefore(replay::Callback::Update);
 }
 
 void AfterUpdate() {
+  TapeAfter();
   Input& in = In();
   in.hits.fill(0);
   for (int code = 0; code < kKeyCount; code++) {
@@ -209,6 +215,42 @@ void AfterUpdate() {
       in.releaseAfterUpdate[code] = false;
       in.down[code] = false;
     }
+  }
+}
+
+void CaptureInputState(replay::Inputs& out) {
+  const Input& in = In();
+  out.down = in.down;
+  for (int k = 0; k < kKeyCount; k++) out.hits[k] = static_cast<uint8_t>(in.hits[k] > 255 ? 255 : in.hits[k]);
+  out.mouseX = out.touch[0][0] = in.mouseX;
+  out.mouseY = out.touch[0][1] = in.mouseY;
+  for (int p = 0; p < kMaxPads && p < replay::kPads; p++) {
+    for (int s = 0; s < 2; s++) {
+      out.joy[p][s][0] = in.joy[p][s][0];
+      out.joy[p][s][1] = in.joy[p][s][1];
+    }
+  }
+  out.chars.clear();
+  for (int i = 0; i < in.charCount; i++) out.chars.push_back(in.chars[(in.charHead + i) % kCharQueueSize]);
+}
+
+void ApplyInputState(const replay::Inputs& from) {
+  Input& in = In();
+  in.down = from.down;
+  for (int k = 0; k < kKeyCount; k++) in.hits[k] = from.hits[k];
+  in.releaseAfterUpdate.fill(false);
+  in.mouseX = from.mouseX;
+  in.mouseY = from.mouseY;
+  for (int p = 0; p < kMaxPads && p < replay::kPads; p++) {
+    for (int s = 0; s < 2; s++) {
+      in.joy[p][s][0] = from.joy[p][s][0];
+      in.joy[p][s][1] = from.joy[p][s][1];
+    }
+  }
+  in.charHead = 0;
+  in.charCount = 0;
+  for (int c : from.chars) {
+    if (in.charCount < kCharQueueSize) in.chars[in.charCount++] = c;
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/replay.h"
+
 namespace zxglfw {
 
 GLFWwindow* Window();
@@ -38,6 +40,23 @@ void LoadPadMappings(const std::string& saveFolder);
 void BeforeUpdate();  // polls the pads
 void AfterUpdate();   // clears the hit counts and releases one-update keys
 void SetPointerScale(float sx, float sy);  // window coordinates to framebuffer pixels
+void CaptureInputState(replay::Inputs& out);  // keys, hits, pointer, pads, queued characters
+void ApplyInputState(const replay::Inputs& in);
+
+// tape.cpp: recording and replaying around each callback
+const replay::Inputs* Pinned();  // the recorded inputs while a recorded/replayed callback runs
+void TapeBefore(replay::Callback what);
+void TapeAfter();
+bool TapeLoadState(std::string& out);       // true while replaying: the recorded answer
+bool TapeKeepsSave(const std::string& state);  // true while replaying: kept in memory only
+
+// capture.cpp: screenshots and clips
+void RequestCapture(bool clip);  // F12 (false) or F9 (true) went down
+// After the frame is drawn and flushed, before EndFrame: takes the pictures, then adds the notice.
+void CaptureFrame(int fbW, int fbH);
+void FinishCaptures();                // waits for a file still being written (GL context current)
+void GrabClipFrameNow(int fbW, int fbH);  // for the benchmark: one ring frame from the back buffer
+size_t ClipRingBytes();                   // pixels the ring holds now
 
 // audio.cpp
 void InitAudio();

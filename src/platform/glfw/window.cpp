@@ -58,11 +58,13 @@ void DispatchFocus(c_App& app) {
     const bool focused = w.focusQueue[i];
     if (focused == w.focused) continue;
     w.focused = focused;
+    TapeBefore(focused ? replay::Callback::Resume : replay::Callback::Suspend);
     if (focused) {
       app.p_OnResume();
     } else {
       app.p_OnSuspend();
     }
+    TapeAfter();
   }
   w.focusCount = 0;
 }
@@ -191,7 +193,11 @@ int RunGlfwLoop(c_App& app) {
       continue;
     }
     zxglfw::BeginFrame(w.fbW, w.fbH);
+    zxglfw::TapeBefore(replay::Callback::Render);
     app.p_OnRender();
+    zxglfw::TapeAfter();
+    zxglfw::FlushBatch();
+    zxglfw::CaptureFrame(w.fbW, w.fbH);
     zxglfw::EndFrame();
     glfwSwapBuffers(w.window);
     // Only back-to-back frames tell whether the display held the swap.
@@ -207,6 +213,7 @@ void CloseGlfwWindow() {
   zxglfw::ShutdownAudio();
   zxglfw::StopImageLoader();
   if (w.window != nullptr) {
+    zxglfw::FinishCaptures();
     zxglfw::ShutdownRenderer();
     glfwDestroyWindow(w.window);
     w.window = nullptr;
@@ -240,6 +247,7 @@ void SetUpdateRate(int hz) { W().rate = hz < 1 ? 1 : hz; }
 int UpdateRate() { return W().rate; }
 
 int Millisecs() {
+  if (const replay::Inputs* pinned = zxglfw::Pinned()) return pinned->ms;
   const auto elapsed = std::chrono::steady_clock::now() - W().start;
   // Wrapped on purpose: the game keeps running for weeks, and never sees a negative time.
   const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
@@ -247,6 +255,11 @@ int Millisecs() {
 }
 
 void GetDate(int out[7]) {
+  if (const replay::Inputs* pinned = zxglfw::Pinned()) {
+    for (int i = 0; i < 6; i++) out[i] = pinned->date[i];
+    out[6] = 0;
+    return;
+  }
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
@@ -259,8 +272,8 @@ void GetDate(int out[7]) {
   out[6] = 0;
 }
 
-int DeviceWidth() { return W().fbW; }
-int DeviceHeight() { return W().fbH; }
+int DeviceWidth() { return zxglfw::Pinned() ? zxglfw::Pinned()->devW : W().fbW; }
+int DeviceHeight() { return zxglfw::Pinned() ? zxglfw::Pinned()->devH : W().fbH; }
 void EndApp() { W().ended = true; }
 bool AppEnded() { return W().ended; }
 void UpdateAsyncEvents() { zxglfw::PumpImageLoads(); }
@@ -301,6 +314,7 @@ void Print(const std::string& line) {
 // ---------------------------------------------------------------------------------------------
 
 void SaveState(const std::string& state) {
+  if (zxglfw::TapeKeepsSave(state)) return;
   if (W().savesOff) return;  // start-up has said so once already
   const std::string path = StateFilePath();
   if (!path.empty() && WriteStateFile(path, state)) return;
@@ -312,10 +326,13 @@ void SaveState(const std::string& state) {
 }
 
 std::string LoadState() {
+  std::string replayed;
+  if (zxglfw::TapeLoadState(replayed)) return replayed;
   const std::string path = StateFilePath();
   if (path.empty()) return std::string();
   StateFileStart start = StartStateFile(path, StateFileStamp());
   if (!start.message.empty()) Print(start.message);
   W().savesOff = !start.savesAllowed;
+  replay::NoteLoadedState(start.state);
   return start.state;
 }

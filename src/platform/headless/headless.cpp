@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 
@@ -18,7 +19,7 @@ struct ImageInfo {
 
 struct BackendState {
   int ms = 0;
-  int date[3] = {2016, 7, 14};
+  int date[6] = {2016, 7, 14, 0, 0, 0};
   int devW = 640, devH = 480;
   int rate = 60;
   std::array<bool, kKeyCount> down{};
@@ -119,8 +120,17 @@ std::vector<std::string>& LoadLog() { return S().loads; }
 bool KeyboardEnabled() { return S().keyboard; }
 bool Ended() { return S().ended; }
 
+// While a recording runs, each callback is written down with everything it could read.
+void Create(c_App& app) {
+  replay::BeginCallback(replay::Callback::Create, CaptureInputs());
+  app.p_OnCreate();
+  replay::EndCallback();
+}
+
 void Update(c_App& app) {
+  replay::BeginCallback(replay::Callback::Update, CaptureInputs());
   app.p_OnUpdate();
+  replay::EndCallback();
   S().hits.fill(0);
   for (int i = 0; i < kKeyCount; i++) {
     if (S().tapped[i]) {
@@ -130,7 +140,51 @@ void Update(c_App& app) {
   }
 }
 
-void Render(c_App& app) { app.p_OnRender(); }
+void Render(c_App& app) {
+  replay::BeginCallback(replay::Callback::Render, CaptureInputs());
+  app.p_OnRender();
+  replay::EndCallback();
+}
+
+replay::Inputs CaptureInputs() {
+  const BackendState& s = S();
+  replay::Inputs in;
+  if (!replay::Recording()) return in;
+  in.ms = s.ms;
+  for (int i = 0; i < 6; i++) in.date[i] = s.date[i];
+  in.devW = s.devW;
+  in.devH = s.devH;
+  in.down = s.down;
+  for (int k = 0; k < kKeyCount; k++) in.hits[k] = static_cast<uint8_t>(s.hits[k] > 255 ? 255 : s.hits[k]);
+  in.mouseX = s.mouseX;
+  in.mouseY = s.mouseY;
+  for (int i = 0; i < replay::kTouches; i++) {
+    in.touch[i][0] = s.touchX[i];
+    in.touch[i][1] = s.touchY[i];
+  }
+  std::memcpy(in.joy, s.joy, sizeof in.joy);
+  in.chars.assign(s.chars.begin(), s.chars.end());
+  return in;
+}
+
+void ApplyInputs(const replay::Inputs& in) {
+  BackendState& s = S();
+  s.ms = in.ms;
+  for (int i = 0; i < 6; i++) s.date[i] = in.date[i];
+  s.devW = in.devW;
+  s.devH = in.devH;
+  s.down = in.down;
+  for (int k = 0; k < kKeyCount; k++) s.hits[k] = in.hits[k];
+  s.tapped.fill(false);
+  s.mouseX = in.mouseX;
+  s.mouseY = in.mouseY;
+  for (int i = 0; i < replay::kTouches; i++) {
+    s.touchX[i] = in.touch[i][0];
+    s.touchY[i] = in.touch[i][1];
+  }
+  std::memcpy(s.joy, in.joy, sizeof s.joy);
+  s.chars.assign(in.chars.begin(), in.chars.end());
+}
 
 }  // namespace headless
 
@@ -145,7 +199,10 @@ void GetDate(int out[7]) {
   out[0] = S().date[0];
   out[1] = S().date[1];
   out[2] = S().date[2];
-  out[3] = out[4] = out[5] = out[6] = 0;
+  out[3] = S().date[3];
+  out[4] = S().date[4];
+  out[5] = S().date[5];
+  out[6] = 0;
 }
 int DeviceWidth() { return S().devW; }
 int DeviceHeight() { return S().devH; }
@@ -239,4 +296,7 @@ void SaveState(const std::string& state) {
   S().saved = state;
   S().saveCount++;
 }
-std::string LoadState() { return S().saved; }
+std::string LoadState() {
+  replay::NoteLoadedState(S().saved);
+  return S().saved;
+}

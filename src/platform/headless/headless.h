@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "platform/replay.h"
 
 namespace headless {
 
@@ -42,9 +43,18 @@ std::vector<std::string>& LoadLog();  // every image and sound path asked for
 bool KeyboardEnabled();
 bool Ended();
 
+// p_OnCreate, recorded when a recording runs.
+void Create(c_App& app);
 // Runs one update the way the real loop does: the app's update, then the per-update input
 // bookkeeping (hits cleared, tapped keys released).
 void Update(c_App& app);
 void Render(c_App& app);
+
+// Replays: what a callback can read, taken from and put back into the backend's state.
+replay::Inputs CaptureInputs();  // empty unless a recording runs (it costs a copy of every key)
+void ApplyInputs(const replay::Inputs& in);
+// Plays a whole replay into `app` (freshly constructed, not yet created). Renders are replayed
+// too, since the render decides the scales the next update maps the pointer with.
+void PlayReplay(c_App& app, replay::Reader& tape);
 
 }  // namespace headless
