@@ -95,7 +95,9 @@ int c_MyApp::p_Dark_More() {
     if (v[kLevel] == 1 && k <= 3) type = k % 2 == 0 ? kHide : kWalled;
     m_Store[r + kType] = type;
     m_Store[r + kPhase] = Rnd(0, 360);
-    m_Store[r + kPhaseSpeed] = type == kGuarded ? Rnd(0.6f, 0.9f) : Rnd(0.6f, 1.5f);
+    // Guarded posts swing their light more slowly.
+    const float fastestSwing = type == kGuarded ? 0.9f : 1.5f;
+    m_Store[r + kPhaseSpeed] = Rnd(0.6f, fastestSwing);
     m_Store[r + kOffset] = Rnd(-32, 48);
     const float start = Rnd(-90, -30);
     m_Store[r + kCounter] = start;

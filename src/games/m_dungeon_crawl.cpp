@@ -208,8 +208,9 @@ void OpenChest(c_MyApp& app) {
 
   const bool key = chest == kKeyChest;
   const float fromX = static_cast<float>(kCell * px), fromY = static_cast<float>(kCell * py) - kLift;
+  const float firstColour = key ? 2 : 1, lastColour = key ? 3 : 8;  // the key glints gold
   for (int i = 0; i < (key ? 50 : 20); i++) {
-    const int colour = static_cast<int>(key ? app.p_Rand(2, 3) : app.p_Rand(1, 8));
+    const int colour = static_cast<int>(app.p_Rand(firstColour, lastColour));
     const float angle = Rnd(-80, 80);
     const float speed = Rnd(1, 3);
     app.p_ThrowParticle(fromX, fromY, 3, colour, angle, speed);

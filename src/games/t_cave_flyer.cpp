@@ -112,9 +112,23 @@ void PlaceExit(c_MyApp& app) {
       steps = static_cast<int>(app.p_Rand(6, 12));
     }
     const int dx = std::abs(x - kCentre), dy = std::abs(y - kCentre);
-    if ((dx > 15 && dy > 15 && Rnd(0, 20) < 1) || dx > 30 || (dy > 30 && Rnd(0, 10) < 1) ||
-        (dy > 50 && Rnd(0, 5) < 1))
-      break;
+    // The further out the walker is, the likelier it stops there; each chance is rolled only when
+    // the ones before it did not already stop it.
+    bool stop = false;
+    if (dx > 15 && dy > 15) {
+      const float roll = Rnd(0, 20);
+      stop = roll < 1;
+    }
+    if (!stop && dx > 30) stop = true;
+    if (!stop && dy > 30) {
+      const float roll = Rnd(0, 10);
+      stop = roll < 1;
+    }
+    if (!stop && dy > 50) {
+      const float roll = Rnd(0, 5);
+      stop = roll < 1;
+    }
+    if (stop) break;
   }
   app.m_Store[Cell(x, y)] = kExit;
 }

@@ -127,7 +127,8 @@ void Burst(c_MyApp& app, float x, float y, bool leftward) {
   for (int i = 0; i < 65; i++) {
     const int kind = static_cast<int>(app.p_Rand(kKindFirst, kKindLast));
     const int colour = static_cast<int>(app.p_Rand(1, 3));
-    const float angle = leftward ? -Rnd(20, 90) : Rnd(20, 90);
+    const float swing = Rnd(20, 90);
+    const float angle = leftward ? -swing : swing;
     const float speed = Rnd(4, 12);
     app.p_ThrowParticle(x, y, kind, colour, angle, speed);
   }
