@@ -283,12 +283,7 @@ void DrawBall(c_MyApp& app) {
 
 int c_MyApp::p_Game_Q() {
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
-  p_DoBG();
-  p_ResetDraw();
-  const games::CameraStep drift = games::EaseCamera(*this);
-  p_DoSnow(drift.x, drift.y);
-  p_AnalogueControl(1);
-  p_ResetDraw();
+  games::SnowyBackdrop(*this);
   m_CamTargetX = m_GameVar[kBallX] - W / 2;
   m_CamTargetY = m_GameVar[kBallY] - H / 2;
 

@@ -206,12 +206,7 @@ void Begin(c_MyApp& app) {
   app.m_BgTargetR = 80;
   app.m_BgTargetG = 180;
   app.m_BgTargetB = 255;
-  app.p_DoBG();
-  app.p_ResetDraw();
-  const games::CameraStep drift = games::EaseCamera(app);
-  app.p_DoSnow(drift.x, drift.y);
-  app.p_AnalogueControl(1);
-  app.p_ResetDraw();
+  games::SnowyBackdrop(app);
   app.m_CamTargetX = app.m_GameVar[kPlayerX] - bb_Zandrolux_jscrw / 2;
   app.m_CamTargetY = app.m_GameVar[kPlayerY] - bb_Zandrolux_jscrh / 2;
 }

@@ -372,12 +372,7 @@ void Guardians(c_MyApp& app) {
 int c_MyApp::p_Game_Treasure() {
   auto& v = m_GameVar;
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
-  p_DoBG();
-  p_ResetDraw();
-  const games::CameraStep drift = games::EaseCamera(*this);
-  p_DoSnow(drift.x, drift.y);
-  p_AnalogueControl(1);
-  p_ResetDraw();
+  games::SnowyBackdrop(*this);
   m_CamTargetX = kCell * v[kPlayerX] - W / 2;
   m_CamTargetY = kCell * v[kPlayerY] - H / 2;
 

@@ -241,12 +241,7 @@ void Crash(c_MyApp& app) {
 
 int c_MyApp::p_Game_Nuke() {
   auto& v = m_GameVar;
-  p_DoBG();
-  p_ResetDraw();
-  const games::CameraStep drift = games::EaseCamera(*this);
-  p_DoSnow(drift.x, drift.y);
-  p_AnalogueControl(1);
-  p_ResetDraw();
+  games::SnowyBackdrop(*this);
   p_SetSize(2);
 
   DrawTunnel(*this);

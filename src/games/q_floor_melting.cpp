@@ -452,12 +452,7 @@ void Latches(c_MyApp& app) {
 
 int c_MyApp::p_Game_Alarming() {
   auto& v = m_GameVar;
-  p_DoBG();
-  p_ResetDraw();
-  const games::CameraStep drift = games::EaseCamera(*this);
-  p_DoSnow(drift.x, drift.y);
-  p_AnalogueControl(1);
-  p_ResetDraw();
+  games::SnowyBackdrop(*this);
   m_CamX = m_CamTargetX = CamX();
   m_CamY = m_CamTargetY = CamY();
 

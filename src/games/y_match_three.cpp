@@ -333,12 +333,7 @@ void TimeBar(c_MyApp& app) {
 }  // namespace
 
 int c_MyApp::p_Game_Y() {
-  p_DoBG();
-  p_ResetDraw();
-  const games::CameraStep drift = games::EaseCamera(*this);
-  p_DoSnow(drift.x, drift.y);
-  p_AnalogueControl(1);
-  p_ResetDraw();
+  games::SnowyBackdrop(*this);
 
   const Board b = Board::Now();
   BoardStep(*this, b);

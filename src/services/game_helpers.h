@@ -26,4 +26,15 @@ inline CameraStep EaseCamera(c_MyApp& app) {
   return step;
 }
 
+// The opening of every snowy game's update: the backdrop fades toward its colour, the camera
+// glides, the snow drifts with it, the controls are read, and drawing starts from a clean state.
+inline void SnowyBackdrop(c_MyApp& app) {
+  app.p_DoBG();
+  app.p_ResetDraw();
+  const CameraStep drift = EaseCamera(app);
+  app.p_DoSnow(drift.x, drift.y);
+  app.p_AnalogueControl(1);
+  app.p_ResetDraw();
+}
+
 }  // namespace games
