@@ -357,10 +357,18 @@ void SizeWindow(int w, int h) {
   }
 }
 
-// Mean frame time per (window, renderer), for the ratios printed at the end.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Mean frame time and process CPU time (the software renderer's threads included) per frame, per
+// (window, renderer), for the ratios printed at the end. On a busy machine the CPU time is the
+// steadier yardstick of the two.
 struct WorstResult {
   int w, h;
-  double ours = 0, plain = 0;
+  double ours = 0, plain = 0, oursCpu = 0, plainCpu = 0;
 };
 std::vector<WorstResult> g_worst;
 
@@ -374,6 +382,7 @@ void BM_WorstCase(benchmark::State& state, int w, int h, bool plain) {
   double fill = 0;
   int calls = 0;
   Clock::duration spent{};
+  const double cpu0 = ProcessCpuMs();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     if (plain) {
@@ -391,13 +400,16 @@ void BM_WorstCase(benchmark::State& state, int w, int h, bool plain) {
     calls = GlfwDrawCallsLastFrame();
     fill = GlfwFillLastFrame();
   }
-  const double ms = state.iterations() > 0 ? Ms(spent) / static_cast<double>(state.iterations()) : 0;
+  const double n = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1;
+  const double ms = Ms(spent) / n, cpuMs = (ProcessCpuMs() - cpu0) / n;
   WorstResult* row = nullptr;
   for (WorstResult& r : g_worst) {
     if (r.w == w && r.h == h) row = &r;
   }
   if (row == nullptr) row = &g_worst.emplace_back(WorstResult{w, h});
   (plain ? row->plain : row->ours) = ms;
+  (plain ? row->plainCpu : row->oursCpu) = cpuMs;
+  state.counters["cpu_ms_all_threads"] = cpuMs;
   state.counters["draw_calls"] = calls;
   state.counters["fill_Mpx"] = fill / 1e6;
   state.counters["fill_screens"] = fill / (static_cast<double>(w) * h);
@@ -495,12 +507,6 @@ void RegisterLoadBenchmarks() {
 
 // ---- every screen of the real game ----
 
-double ProcessCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // With --screens the benchmark opens the game itself in a w x h window (with the art it picks
 // there, from data/ beside the benchmark) and, for the menu, the pause panel and every built
 // game, runs one update and one render back to back, as the loop does when frames are due.
@@ -522,15 +528,17 @@ int RunScreens(int w, int h, int frames) {
   };
   // The art loads over the first updates, and again for the window's size.
   for (int i = 0; i < 60 || (i < 1200 && app->m_Reload != 0); i++) frame();
-  std::printf("%-10s %8s %12s %10s %12s\n", "screen", "fps", "cpu_ms/frame", "draw_calls", "fill_screens");
+  std::printf("%-10s %8s %12s %10s %12s %16s\n", "screen", "fps", "cpu_ms/frame", "draw_calls", "fill_screens",
+              "filtered_screens");
   auto measure = [&](const std::string& name) {
     const double cpu0 = ProcessCpuMs();
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < frames; i++) frame();
     const double ms = Ms(Clock::now() - start);
-    std::printf("%-10s %8.1f %12.2f %10d %12.2f\n", name.c_str(), 1000.0 * frames / ms,
+    std::printf("%-10s %8.1f %12.2f %10d %12.2f %16.2f\n", name.c_str(), 1000.0 * frames / ms,
                 (ProcessCpuMs() - cpu0) / frames, GlfwDrawCallsLastFrame(),
-                GlfwFillLastFrame() / (static_cast<double>(w) * h));
+                GlfwFillLastFrame() / (static_cast<double>(w) * h),
+                zxglfw::FilteredFillLastFrame() / (static_cast<double>(w) * h));
     std::fflush(stdout);
   };
   measure("menu");
@@ -708,8 +716,9 @@ int main(int argc, char** argv) {
   // The yardstick: our frame time as a share of the plain renderer's, per window size.
   for (const WorstResult& r : g_worst) {
     if (r.ours > 0 && r.plain > 0) {
-      std::printf("worst case %dx%d: ours %.2f ms, plain %.2f ms, ratio %.2fx\n", r.w, r.h, r.ours, r.plain,
-                  r.ours / r.plain);
+      std::printf("worst case %dx%d: ours %.2f ms, plain %.2f ms, ratio %.2fx; CPU ours %.2f ms, plain %.2f ms, ratio %.2fx\n",
+                  r.w, r.h, r.ours, r.plain, r.ours / r.plain, r.oursCpu, r.plainCpu,
+                  r.plainCpu > 0 ? r.oursCpu / r.plainCpu : 0);
     }
   }
   ClosePlain();

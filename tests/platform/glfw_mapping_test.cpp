@@ -216,3 +216,55 @@ TEST(GlfwMapping, OvalsGetMoreSegmentsAsTheyGrow) {
   EXPECT_LE(OvalSegments(1e9f, 1e9f), 128);
   EXPECT_EQ(OvalSegments(-20, 5), OvalSegments(20, 5));
 }
+
+TEST(GlfwMapping, OnlyUnturnedSpritesAtTheSizeOfAMipLevelReadTexelsOneToOne) {
+  const struct {
+    float rotation, sx, sy, w, h;
+    int alignment;
+    float sampling;
+  } cases[] = {
+      {0, 1, 1, 64, 64, 64, kSampleTexel},
+      {0, -1, 1, 64, 64, 64, kSampleTexel},          // mirrored
+      {0, 1.0004f, 1, 1024, 64, 64, kSampleTexel},   // off by 0.4 of a pixel over the frame
+      {0, 1.001f, 1, 1024, 64, 64, kSampleFiltered},  // a whole pixel: filtered
+      {0, 0.5f, 0.5f, 64, 64, 64, kSampleTexel + 1},  // half size: the next level, one to one
+      {0, 0.25f, -0.25f, 64, 64, 64, kSampleTexel + 2},
+      {0, 0.5f, 0.5f, 64, 64, 1, kSampleFiltered},  // that level's texels straddle the frame's
+      {0, 1, 0.5f, 64, 64, 64, kSampleFiltered},
+      {0, 2, 2, 64, 64, 64, kSampleFiltered},
+      {30, 1, 1, 64, 64, 64, kSampleFiltered},
+      {0, 0, 0, 64, 64, 64, kSampleFiltered},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SpriteSampling(c.rotation, c.sx, c.sy, c.w, c.h, c.alignment), c.sampling)
+        << c.rotation << " " << c.sx << " " << c.sy << " " << c.w << " " << c.alignment;
+  }
+}
+
+TEST(GlfwMapping, ReadOneToOnePixelIOfAFrameTakesTexelIOfTheLevelRead) {
+  // An 8-texel frame starting at texel 16, drawn at its own size (and at half of it) from a
+  // whole pixel: the rasteriser interpolates the texel coordinate linearly, so pixel i's centre
+  // reads FrameTexel at its offset.
+  constexpr int kOrigin = 16;
+  constexpr float kSize = 8;
+  for (int level = 0; level < 2; level++) {
+    const int k = 1 << level, pixels = 8 / k, origin = kOrigin / k;
+    for (int i = 0; i < pixels; i++) {
+      const float centre = (static_cast<float>(i) + 0.5f) * static_cast<float>(k);
+      EXPECT_EQ(static_cast<int>(FrameTexel(kOrigin, kSize, centre, kSampleTexel + static_cast<float>(level))),
+                origin + i)
+          << level << " " << i;
+      // Mirrored, the frame runs backwards across the same pixels.
+      EXPECT_EQ(static_cast<int>(
+                    FrameTexel(kOrigin, kSize, kSize - centre, kSampleTexel + static_cast<float>(level))),
+                origin + pixels - 1 - i)
+          << level << " " << i;
+    }
+    // The edges stay inside the frame's own texels.
+    EXPECT_GE(FrameTexel(kOrigin, kSize, 0, static_cast<float>(level)), static_cast<float>(origin));
+    EXPECT_LT(FrameTexel(kOrigin, kSize, kSize, static_cast<float>(level)), static_cast<float>(origin + pixels));
+  }
+  // Filtered, the frame's edges stay on its border texels' centres.
+  EXPECT_FLOAT_EQ(FrameTexel(kOrigin, kSize, 0, kSampleFiltered), kOrigin + 0.5f);
+  EXPECT_FLOAT_EQ(FrameTexel(kOrigin, kSize, kSize, kSampleFiltered), kOrigin + kSize - 0.5f);
+}

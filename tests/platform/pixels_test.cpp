@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -209,5 +211,55 @@ TEST(Pixels, FramesAreTrimmedToTheirVisiblePixelsPlusAPadWithinTheFrame) {
     EXPECT_EQ(trims[0].x1, c.first.x1) << "pad " << c.pad;
     EXPECT_EQ(trims[0].y1, c.first.y1) << "pad " << c.pad;
     EXPECT_TRUE(trims[1].Empty()) << "pad " << c.pad;
+  }
+}
+
+TEST(Pixels, TheTrimOctagonHoldsEveryVisiblePixelAndCutsTheCornersOfARoundSprite) {
+  // One 40 x 40 frame holding a disc, one holding a single pixel in a corner, one a thin diagonal.
+  constexpr int kFrame = 40;
+  std::vector<uint8_t> sheet(3 * kFrame * kFrame * 4, 0);
+  const auto set = [&](int frame, int x, int y) { sheet[(static_cast<size_t>(y) * 3 * kFrame + frame * kFrame + x) * 4 + 3] = 255; };
+  for (int y = 0; y < kFrame; y++) {
+    for (int x = 0; x < kFrame; x++) {
+      const float dx = static_cast<float>(x) + 0.5f - 20, dy = static_cast<float>(y) + 0.5f - 20;
+      if (dx * dx + dy * dy < 18 * 18) set(0, x, y);
+    }
+  }
+  set(1, 39, 0);
+  for (int i = 5; i < 35; i++) set(2, i, 39 - i);
+  for (const int pad : {0, 4}) {
+    const std::vector<FrameTrim> trims = TrimFrames(sheet.data(), 3 * kFrame, kFrame, kFrame, kFrame, pad);
+    ASSERT_EQ(trims.size(), 3u);
+    for (int f = 0; f < 3; f++) {
+      float x[8], y[8];
+      TrimOutline(trims[static_cast<size_t>(f)], x, y);
+      // Inside a clockwise (on screen) convex outline every point lies right of each edge.
+      const auto inside = [&](float px, float py) {
+        for (int i = 0; i < 8; i++) {
+          const float ex = x[(i + 1) % 8] - x[i], ey = y[(i + 1) % 8] - y[i];
+          if (ex * (py - y[i]) - ey * (px - x[i]) < -1e-4f) return false;
+        }
+        return true;
+      };
+      for (int py = 0; py < kFrame; py++) {
+        for (int px = 0; px < kFrame; px++) {
+          if (sheet[(static_cast<size_t>(py) * 3 * kFrame + f * kFrame + px) * 4 + 3] == 0) continue;
+          // The whole pixel square, widened by the pad where the frame allows it.
+          const float x0 = static_cast<float>(std::max(0, px - pad)), y0 = static_cast<float>(std::max(0, py - pad));
+          const float x1 = static_cast<float>(std::min(kFrame, px + 1 + pad)),
+                      y1 = static_cast<float>(std::min(kFrame, py + 1 + pad));
+          EXPECT_TRUE(inside(x0, y0) && inside(x1, y0) && inside(x1, y1) && inside(x0, y1))
+              << "frame " << f << " pixel " << px << "," << py << " pad " << pad;
+        }
+      }
+      if (f == 0 && pad == 0) {
+        // The disc's outline covers clearly less than its bounding square.
+        float area = 0;
+        for (int i = 0; i < 8; i++) area += x[i] * y[(i + 1) % 8] - x[(i + 1) % 8] * y[i];
+        const FrameTrim& t = trims[0];
+        const float square = static_cast<float>((t.x1 - t.x0) * (t.y1 - t.y0));
+        EXPECT_LT(std::fabs(area) / 2, 0.9f * square);
+      }
+    }
   }
 }

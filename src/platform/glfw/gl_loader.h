@@ -44,7 +44,8 @@
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                        \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)            \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)    \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays)
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                              \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)
 
 namespace gl {
 #define ZX_GL_DECLARE(type, name) extern type name;

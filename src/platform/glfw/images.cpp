@@ -322,17 +322,29 @@ void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX
   // Only the frame's visible part is drawn; a frame with nothing in it costs nothing.
   const zxglfw::FrameTrim& trim = img->trims[static_cast<size_t>(frame)];
   if (trim.Empty()) return;
+  float lx[8], ly[8];
+  zxglfw::TrimOutline(trim, lx, ly);
+  int n = 0;  // corners left once the uncut ones (two equal points) are merged
+  for (int i = 0; i < 8; i++) {
+    if (n > 0 && lx[i] == lx[n - 1] && ly[i] == ly[n - 1]) continue;
+    lx[n] = lx[i];
+    ly[n] = ly[i];
+    n++;
+  }
+  if (n > 1 && lx[n - 1] == lx[0] && ly[n - 1] == ly[0]) n--;
   const float fw = static_cast<float>(img->frameW), fh = static_cast<float>(img->frameH);
-  float xs[4], ys[4];
-  zxglfw::ImagePartCorners(x, y, rotation, scaleX, scaleY, fw, fh, img->centred, static_cast<float>(trim.x0),
-                           static_cast<float>(trim.y0), static_cast<float>(trim.x1),
-                           static_cast<float>(trim.y1), xs, ys);
-  // The whole frame samples from the texel centres at its border, so neighbouring frames never
-  // bleed in; the part keeps that same mapping, so the picture stays where it was.
-  const float iw = 1.0f / static_cast<float>(tw), ih = 1.0f / static_cast<float>(th);
-  const float kx = (fw - 1) / fw, ky = (fh - 1) / fh;
-  const auto u = [&](int px) { return (static_cast<float>(fx) + 0.5f + static_cast<float>(px) * kx) * iw; };
-  const auto v = [&](int py) { return (static_cast<float>(fy) + 0.5f + static_cast<float>(py) * ky) * ih; };
-  const float u0 = u(trim.x0), v0 = v(trim.y0), u1 = u(trim.x1), v1 = v(trim.y1);
-  zxglfw::BatchImageQuad(img->textures[static_cast<size_t>(tile)], xs, ys, u0, v0, u1, v1);
+  float xs[8], ys[8];
+  zxglfw::PlaceImagePoints(x, y, rotation, scaleX, scaleY, fw, fh, img->centred, lx, ly, n, xs, ys);
+  // Texture coordinates keep the picture where it was whichever part is drawn; filtered reads
+  // take them across the texture, one-to-one reads in texels.
+  const int lined = fx | fy | img->sheetW | img->sheetH;
+  const float sampling = zxglfw::SpriteSampling(rotation, scaleX, scaleY, fw, fh, lined & -lined);
+  const bool filtered = sampling == zxglfw::kSampleFiltered;
+  const float iw = filtered ? 1.0f / static_cast<float>(tw) : 1.0f, ih = filtered ? 1.0f / static_cast<float>(th) : 1.0f;
+  float us[8], vs[8];
+  for (int i = 0; i < n; i++) {
+    us[i] = zxglfw::FrameTexel(fx, fw, lx[i], sampling) * iw;
+    vs[i] = zxglfw::FrameTexel(fy, fh, ly[i], sampling) * ih;
+  }
+  zxglfw::BatchImagePolygon(img->textures[static_cast<size_t>(tile)], n, xs, ys, us, vs, sampling);
 }

@@ -25,8 +25,11 @@ void EndFrame();        // draws everything batched since BeginFrame
 void FlushBatch();      // draws what is batched so far (before a texture goes away)
 int DrawCallsLastFrame();
 double FillLastFrame();  // pixels the last finished frame's triangles covered
-// Appends one textured quad (corners in pixels, uv rectangle) with the current colour and blend.
-void BatchImageQuad(unsigned texture, const float x[4], const float y[4], float u0, float v0, float u1, float v1);
+double FilteredFillLastFrame();  // the part of them that filtered texels (turned or scaled sprites)
+// Appends one textured convex polygon of n <= 8 corners (in pixels, each with its texture
+// coordinates) with the current colour and blend, read the way `sampling` says (SpriteSampling).
+void BatchImagePolygon(unsigned texture, int n, const float* x, const float* y, const float* u, const float* v,
+                       float sampling);
 bool DrawingVisible();  // false while the current alpha makes everything invisible
 
 // images.cpp

@@ -73,35 +73,71 @@ inline void StickFromAxes(float axisX, float axisY, float& outX, float& outY) {
   outY = std::fmax(-1.0f, std::fmin(1.0f, -axisY));
 }
 
-// Corners of a sprite frame of w x h pixels drawn at (x, y): the handle sits at the frame centre
-// or at its top-left corner, the frame is scaled, then turned counter-clockwise on the screen
-// (y grows downward). Order: top-left, top-right, bottom-right, bottom-left of the frame.
-// The part variant places only the rectangle [left, right) x [top, bottom) of the frame, exactly
-// where it lies in the whole frame's quad.
-inline void ImagePartCorners(float x, float y, float rotation, float sx, float sy, float w, float h,
-                             bool centred, float left, float top, float right, float bottom, float outX[4],
-                             float outY[4]) {
+// Where points of a sprite frame of w x h pixels land when it is drawn at (x, y): the handle sits
+// at the frame centre or at its top-left corner, the frame is scaled, then turned
+// counter-clockwise on the screen (y grows downward). (lx[i], ly[i]) are in the frame's own pixels.
+inline void PlaceImagePoints(float x, float y, float rotation, float sx, float sy, float w, float h, bool centred,
+                             const float* lx, const float* ly, int n, float* outX, float* outY) {
   const float hx = centred ? w * 0.5f : 0.0f, hy = centred ? h * 0.5f : 0.0f;
-  const float lx[4] = {left - hx, right - hx, right - hx, left - hx};
-  const float ly[4] = {top - hy, top - hy, bottom - hy, bottom - hy};
   if (rotation == 0.0f) {
-    for (int i = 0; i < 4; i++) {
-      outX[i] = x + lx[i] * sx;
-      outY[i] = y + ly[i] * sy;
+    for (int i = 0; i < n; i++) {
+      outX[i] = x + (lx[i] - hx) * sx;
+      outY[i] = y + (ly[i] - hy) * sy;
     }
     return;
   }
   const float a = rotation * 3.14159265358979f / 180.0f, c = std::cos(a), s = std::sin(a);
-  for (int i = 0; i < 4; i++) {
-    const float px = lx[i] * sx, py = ly[i] * sy;
+  for (int i = 0; i < n; i++) {
+    const float px = (lx[i] - hx) * sx, py = (ly[i] - hy) * sy;
     outX[i] = x + px * c + py * s;
     outY[i] = y - px * s + py * c;
   }
 }
 
+// The corners of the frame's rectangle [left, right) x [top, bottom) (the whole frame by
+// default), in the order top-left, top-right, bottom-right, bottom-left.
+inline void ImagePartCorners(float x, float y, float rotation, float sx, float sy, float w, float h,
+                             bool centred, float left, float top, float right, float bottom, float outX[4],
+                             float outY[4]) {
+  const float lx[4] = {left, right, right, left}, ly[4] = {top, top, bottom, bottom};
+  PlaceImagePoints(x, y, rotation, sx, sy, w, h, centred, lx, ly, 4, outX, outY);
+}
+
 inline void ImageCorners(float x, float y, float rotation, float sx, float sy, float w, float h, bool centred,
                          float outX[4], float outY[4]) {
   ImagePartCorners(x, y, rotation, sx, sy, w, h, centred, 0, 0, w, h, outX, outY);
+}
+
+// How a sprite's texels are read. Unturned and at its own size, or at half, a quarter... of it
+// (to within half a pixel over the frame), each pixel takes its one texel of the mip level of that
+// size as it is (kSampleTexel + level: the cheapest read for a software renderer, and the
+// crispest). Otherwise the texture is filtered within the mip level that fits the scale
+// (kSampleFiltered). sx and sy are pixels per texel; a level is only read one to one when its
+// texels line up with the frame's, which `alignment` (the largest power of two dividing the
+// frame's position and the sheet's size) tells.
+constexpr float kSampleShape = -1, kSampleTexel = 0, kSampleFiltered = 100;
+constexpr int kTexelLevels = 5;  // one to one down to a sixteenth of the size
+inline float SpriteSampling(float rotation, float sx, float sy, float w, float h, int alignment) {
+  if (rotation != 0.0f) return kSampleFiltered;
+  const float ax = std::fabs(sx), ay = std::fabs(sy);
+  for (int level = 0; level < kTexelLevels && (1 << level) <= alignment; level++) {
+    const float k = static_cast<float>(1 << level);
+    if (std::fabs(ax * k - 1) * w / k <= 0.5f && std::fabs(ay * k - 1) * h / k <= 0.5f) {
+      return kSampleTexel + static_cast<float>(level);
+    }
+  }
+  return kSampleFiltered;
+}
+
+// The texel coordinate (within the texture, in texels of the level read) of the point `local`
+// pixels into a frame `size` texels long that starts at texel `origin`. Filtered, the frame's
+// edges sit on the centres of its border texels, so filtering never reaches into a neighbouring
+// frame. Read one to one at a level, pixel i of the frame lands in texel i of that level, the
+// edges kept a hair inside the frame so rounding never picks a neighbour's texel.
+inline float FrameTexel(int origin, float size, float local, float sampling) {
+  if (sampling >= kSampleFiltered) return static_cast<float>(origin) + 0.5f + local * (size - 1) / size;
+  const float k = static_cast<float>(1 << static_cast<int>(sampling)), inset = k / 64;
+  return (static_cast<float>(origin) + inset / 2 + local * (size - inset) / size) / k;
 }
 
 // Pixel rectangle of frame `frame` in a sheet cut left to right, top to bottom into frames of
@@ -164,7 +200,7 @@ struct SwapPacing {
   }
 };
 
-// Area of the convex polygon (x[i], y[i]), i < n <= 4, that lies within [0, w] x [0, h]: the
+// Area of the convex polygon (x[i], y[i]), i < n <= 8, that lies within [0, w] x [0, h]: the
 // pixels a triangle or quad actually covers in a w x h framebuffer, for the fill counts.
 inline float ClippedArea(const float* x, const float* y, int n, float w, float h) {
   float minX = x[0], maxX = x[0], minY = y[0], maxY = y[0];

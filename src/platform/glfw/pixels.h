@@ -143,41 +143,70 @@ inline TileGrid PlanTiles(int sheetW, int sheetH, int frameW, int frameH, size_t
   return g;
 }
 
-// The part of a frame that holds any visible pixel, [x0, x1) x [y0, y1) in the frame's own
-// pixels; empty (x0 >= x1) for a frame with nothing in it. Drawing only this part saves the fill
-// of the empty margins, which software GL pays for pixel by pixel.
+// The part of a frame that holds any visible pixel, in the frame's own pixels: the rectangle
+// [x0, x1) x [y0, y1) with its corners cut along the diagonals, so s0 <= x + y <= s1 and
+// d0 <= x - y <= d1 inside. Empty (x0 >= x1) for a frame with nothing in it. Drawing only this
+// octagon saves the fill of the empty margins and corners, which software GL pays for pixel by
+// pixel: round sprites lose about a sixth of their square.
 struct FrameTrim {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int s0 = 0, s1 = 0, d0 = 0, d1 = 0;
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// The corners of a trim's octagon, clockwise from the top edge's left end, in frame pixels. A
+// corner that is not cut gives two equal points.
+inline void TrimOutline(const FrameTrim& t, float x[8], float y[8]) {
+  const auto clampTo = [](int v, int lo, int hi) { return static_cast<float>(std::min(std::max(v, lo), hi)); };
+  const float x0 = static_cast<float>(t.x0), y0 = static_cast<float>(t.y0), x1 = static_cast<float>(t.x1),
+              y1 = static_cast<float>(t.y1);
+  x[0] = clampTo(t.s0 - t.y0, t.x0, t.x1), y[0] = y0;  // top edge
+  x[1] = clampTo(t.d1 + t.y0, t.x0, t.x1), y[1] = y0;
+  x[2] = x1, y[2] = clampTo(t.x1 - t.d1, t.y0, t.y1);  // right edge
+  x[3] = x1, y[3] = clampTo(t.s1 - t.x1, t.y0, t.y1);
+  x[4] = clampTo(t.s1 - t.y1, t.x0, t.x1), y[4] = y1;  // bottom edge
+  x[5] = clampTo(t.d0 + t.y1, t.x0, t.x1), y[5] = y1;
+  x[6] = x0, y[6] = clampTo(t.x0 - t.d0, t.y0, t.y1);  // left edge
+  x[7] = x0, y[7] = clampTo(t.s0 - t.x0, t.y0, t.y1);
+}
+
 // The trim of every whole frame of a sheet, left to right, top to bottom, widened by `pad` pixels
-// each way (within the frame): smaller mip levels spread an edge over a few base pixels, and the
-// quad must still reach that faint rim.
+// each way (within the frame; the cut corners move out by as much): smaller mip levels spread an
+// edge over a few base pixels, and the octagon must still reach that faint rim.
 inline std::vector<FrameTrim> TrimFrames(const uint8_t* rgba, int sheetW, int sheetH, int frameW, int frameH,
                                          int pad) {
   const int cols = sheetW / frameW, rows = sheetH / frameH;
+  // The pad spreads like a square (the mip levels average square blocks), and a square's corner
+  // lies 2 * pad further along x + y.
+  const int diagonalPad = 2 * pad;
   std::vector<FrameTrim> trims;
   trims.reserve(static_cast<size_t>(std::max(0, cols * rows)));
   for (int fy = 0; fy < rows; fy++) {
     for (int fx = 0; fx < cols; fx++) {
       int x0 = frameW, y0 = frameH, x1 = 0, y1 = 0;
+      int s0 = frameW + frameH, s1 = 0, d0 = frameW, d1 = -frameH;
       for (int y = 0; y < frameH; y++) {
         const uint8_t* row = rgba + (static_cast<size_t>(fy * frameH + y) * static_cast<size_t>(sheetW) +
                                      static_cast<size_t>(fx * frameW)) *
                                         4;
         for (int x = 0; x < frameW; x++) {
           if (row[4 * x + 3] == 0) continue;
+          // The pixel is the square [x, x + 1] x [y, y + 1]: each bound takes its far corner.
           x0 = std::min(x0, x);
           x1 = std::max(x1, x + 1);
           y0 = std::min(y0, y);
           y1 = y + 1;
+          s0 = std::min(s0, x + y);
+          s1 = std::max(s1, x + y + 2);
+          d0 = std::min(d0, x - y - 1);
+          d1 = std::max(d1, x - y + 1);
         }
       }
       FrameTrim t;
       if (x0 < x1) {
-        t = {std::max(0, x0 - pad), std::max(0, y0 - pad), std::min(frameW, x1 + pad),
-             std::min(frameH, y1 + pad)};
+        t = {std::max(0, x0 - pad),       std::max(0, y0 - pad),       std::min(frameW, x1 + pad),
+             std::min(frameH, y1 + pad),  s0 - diagonalPad,            s1 + diagonalPad,
+             d0 - diagonalPad,            d1 + diagonalPad};
       }
       trims.push_back(t);
     }

@@ -1,7 +1,11 @@
 // The batched OpenGL 3.3 renderer behind the drawing operations. Every shape and sprite becomes
-// triangles in one vertex array; a new draw call starts only when the texture or the blend mode
-// changes. Shapes carry a "no texture" marker in their texture coordinates, so they join whatever
-// batch is open instead of forcing a texture switch. Colours are premultiplied by alpha.
+// indexed triangles in one vertex array, drawn in runs (one draw call each) that share a texture,
+// a blend mode and a way of reading the texture: shapes read none, a sprite at its own size reads
+// its texels one to one, any other is filtered (see SpriteSampling). Each way has a shader of its
+// own, because a software renderer runs every branch of a shader for every pixel: a shape costs a
+// quarter of a filtered sprite, and a one-to-one read half. Small pieces of another kind still
+// join the open run (its shader then does all three) rather than costing a draw call each.
+// Colours are premultiplied by alpha.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,50 +36,100 @@ namespace zxglfw {
 namespace {
 
 struct Vertex {
-  float x, y, u, v;
-  uint32_t rgba;  // premultiplied, byte order r, g, b, a
+  float x, y, u, v;  // u, v in texels for kSampleTexel, else 0..1 across the texture
+  uint32_t rgba;     // premultiplied, byte order r, g, b, a
+  float sampling;    // kSampleShape, kSampleTexel + mip level or kSampleFiltered
 };
 
-// One draw call: a run of vertices sharing a texture (0 while only shapes are in it) and a blend.
+// One draw call: a run of indices sharing a texture (0 while only shapes are in it), a blend and
+// the kinds of reading in it (bits 1 << kind, kind 0 shape, 1 texel, 2 filtered).
 struct Batch {
   unsigned texture;
   int blend;
   int first, count;
+  int kinds;
+  double area;  // pixels covered so far
 };
 
-constexpr float kNoTexture = -1.0f;  // texture coordinate that tells the shader to skip the texel
+// A run may mix kinds while it covers fewer pixels than this: past it, the shader doing every
+// kind of read costs more than a draw call.
+constexpr double kMixedRunArea = 16384;
+
+int KindOf(float sampling) {
+  return sampling == kSampleShape ? 0 : (sampling < kSampleFiltered ? 1 : 2);
+}
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_col;
+layout(location = 3) in float a_sampling;
 uniform vec2 u_toClip;
 out vec2 v_uv;
 out vec4 v_col;
+flat out float v_sampling;
 void main() {
   v_uv = a_uv;
   v_col = a_col;
+  v_sampling = a_sampling;
   gl_Position = vec4(a_pos.x * u_toClip.x - 1.0, 1.0 - a_pos.y * u_toClip.y, 0.0, 1.0);
 }
 )";
 
-// The texel is fetched for shapes too (at a clamped coordinate) so the sampling stays in uniform
-// control flow, which keeps mipmap selection well defined.
-const char* kFragmentShader = R"(#version 330 core
+// The fragment shaders, by the kinds of reading a run holds: shapes only, one-to-one reads only,
+// filtered reads only (within the mip level nearest the scale: blending two levels doubles the
+// texel reads), and the mixed one, which branches on the vertex's way of reading.
+const char* const kFragmentShaders[4] = {
+    R"(#version 330 core
+in vec4 v_col;
+out vec4 o_col;
+void main() { o_col = v_col; }
+)",
+    R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_col;
+flat in float v_sampling;
+uniform sampler2D u_tex;
+out vec4 o_col;
+void main() { o_col = texelFetch(u_tex, ivec2(v_uv), int(v_sampling)) * v_col; }
+)",
+    R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_col;
 uniform sampler2D u_tex;
 out vec4 o_col;
+void main() { o_col = texture(u_tex, v_uv) * v_col; }
+)",
+    R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_col;
+flat in float v_sampling;
+uniform sampler2D u_tex;
+out vec4 o_col;
 void main() {
-  vec4 texel = texture(u_tex, max(v_uv, vec2(0.0)));
-  o_col = (v_uv.x < 0.0 ? vec4(1.0) : texel) * v_col;
+  vec4 texel;
+  if (v_sampling < -0.5) {
+    texel = vec4(1.0);
+  } else if (v_sampling < 50.0) {
+    texel = texelFetch(u_tex, ivec2(v_uv), int(v_sampling));
+  } else {
+    texel = texture(u_tex, v_uv);
+  }
+  o_col = texel * v_col;
 }
-)";
+)"};
+constexpr int kMixedShader = 3;
+
+// Which shader draws a run holding these kinds.
+int ShaderFor(int kinds) {
+  return kinds == 1 ? 0 : kinds == 2 ? 1 : kinds == 4 ? 2 : kMixedShader;
+}
 
 struct Renderer {
-  unsigned program = 0, vao = 0, vbo = 0, white = 0;
-  int toClipLoc = -1;
+  unsigned programs[4] = {}, vao = 0, vbo = 0, ibo = 0, white = 0;
+  int toClipLocs[4] = {-1, -1, -1, -1};
   std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
   std::vector<Batch> batches;
   // Current drawing state.
   float r = 255, g = 255, b = 255, a = 1;
@@ -83,6 +137,8 @@ struct Renderer {
   int blend = 0;
   int drawCalls = 0, drawCallsLastFrame = 0;
   double fill = 0, fillLastFrame = 0;  // pixels covered by triangles, overlaps counted again
+  double filtered = 0, filteredLastFrame = 0;  // the part of it that filtered texels
+  bool cleared = false;  // the frame's clear colour was taken from an opening full-window rectangle
   float fbW = 0, fbH = 0;
   bool ready = false;
 };
@@ -121,35 +177,58 @@ unsigned CompileShader(unsigned kind, const char* source) {
   return s;
 }
 
-// Opens a batch for (texture, blend) unless the open one can take the quad: same blend, and the
-// same texture or one of the two batches holds only shapes.
-void Reserve(unsigned texture, int vertexCount) {
+// Opens a run for (texture, blend, kind of reading) unless the open one can take `area` more
+// pixels of it: same blend, the same texture or one of the two holds only shapes, and the same
+// kind, or a mix that stays small.
+void Reserve(unsigned texture, int indexCount, float sampling, double area) {
   Renderer& rd = R();
+  const int kind = 1 << KindOf(sampling);
   if (!rd.batches.empty()) {
     Batch& last = rd.batches.back();
-    if (last.blend == rd.blend && (texture == 0 || last.texture == 0 || last.texture == texture)) {
+    const bool sameKind = (last.kinds | kind) == last.kinds;
+    if (last.blend == rd.blend && (texture == 0 || last.texture == 0 || last.texture == texture) &&
+        (sameKind ? ShaderFor(last.kinds) != kMixedShader || last.area + area <= kMixedRunArea
+                  : last.area + area <= kMixedRunArea)) {
       if (last.texture == 0) last.texture = texture;
-      last.count += vertexCount;
+      last.count += indexCount;
+      last.kinds |= kind;
+      last.area += area;
       return;
     }
   }
-  rd.batches.push_back({texture, rd.blend, static_cast<int>(rd.vertices.size()), vertexCount});
+  rd.batches.push_back({texture, rd.blend, static_cast<int>(rd.indices.size()), indexCount, kind, area});
 }
+
+// Adds a convex polygon of n corners as a fan of triangles, in the current colour; the caller
+// has reserved 3 * (n - 2) indices.
+void Polygon(const float* x, const float* y, const float* u, const float* v, int n, float sampling,
+             double area) {
+  Renderer& rd = R();
+  rd.fill += area;
+  if (sampling == kSampleFiltered) rd.filtered += area;
+  const uint32_t c = rd.packed;
+  const uint32_t first = static_cast<uint32_t>(rd.vertices.size());
+  for (int i = 0; i < n; i++) rd.vertices.push_back({x[i], y[i], u[i], v[i], c, sampling});
+  for (int i = 2; i < n; i++) {
+    rd.indices.push_back(first);
+    rd.indices.push_back(first + static_cast<uint32_t>(i - 1));
+    rd.indices.push_back(first + static_cast<uint32_t>(i));
+  }
+}
+
+const float kNoUv[8] = {};
 
 void Triangle(float x0, float y0, float x1, float y1, float x2, float y2) {
   Renderer& rd = R();
   const float xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
-  rd.fill += ClippedArea(xs, ys, 3, rd.fbW, rd.fbH);
-  const uint32_t c = rd.packed;
-  rd.vertices.push_back({x0, y0, kNoTexture, kNoTexture, c});
-  rd.vertices.push_back({x1, y1, kNoTexture, kNoTexture, c});
-  rd.vertices.push_back({x2, y2, kNoTexture, kNoTexture, c});
+  Polygon(xs, ys, kNoUv, kNoUv, 3, kSampleShape, ClippedArea(xs, ys, 3, rd.fbW, rd.fbH));
 }
 
 void ShapeQuad(const float x[4], const float y[4]) {
-  Reserve(0, 6);
-  Triangle(x[0], y[0], x[1], y[1], x[2], y[2]);
-  Triangle(x[0], y[0], x[2], y[2], x[3], y[3]);
+  Renderer& rd = R();
+  const double area = ClippedArea(x, y, 4, rd.fbW, rd.fbH);
+  Reserve(0, 6, kSampleShape, area);
+  Polygon(x, y, kNoUv, kNoUv, 4, kSampleShape, area);
 }
 
 }  // namespace
@@ -160,35 +239,41 @@ bool InitRenderer() {
     std::fprintf(stderr, "cannot open a window: OpenGL 3.3 is not available\n");
     return false;
   }
-  unsigned vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  unsigned fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (vs == 0 || fs == 0) return false;
-  rd.program = gl::CreateProgram();
-  gl::AttachShader(rd.program, vs);
-  gl::AttachShader(rd.program, fs);
-  gl::LinkProgram(rd.program);
-  gl::DeleteShader(vs);
-  gl::DeleteShader(fs);
-  int linked = 0;
-  gl::GetProgramiv(rd.program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    std::fprintf(stderr, "shader program did not link\n");
-    return false;
+  const unsigned vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  if (vs == 0) return false;
+  for (int i = 0; i < 4; i++) {
+    const unsigned fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShaders[i]);
+    if (fs == 0) return false;
+    unsigned& program = rd.programs[i];
+    program = gl::CreateProgram();
+    gl::AttachShader(program, vs);
+    gl::AttachShader(program, fs);
+    gl::LinkProgram(program);
+    gl::DeleteShader(fs);
+    int linked = 0;
+    gl::GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      std::fprintf(stderr, "shader program did not link\n");
+      return false;
+    }
+    gl::UseProgram(program);
+    const int tex = gl::GetUniformLocation(program, "u_tex");
+    if (tex >= 0) gl::Uniform1i(tex, 0);
+    rd.toClipLocs[i] = gl::GetUniformLocation(program, "u_toClip");
   }
-  gl::UseProgram(rd.program);
-  gl::Uniform1i(gl::GetUniformLocation(rd.program, "u_tex"), 0);
-  rd.toClipLoc = gl::GetUniformLocation(rd.program, "u_toClip");
+  gl::DeleteShader(vs);
 
   gl::GenVertexArrays(1, &rd.vao);
   gl::BindVertexArray(rd.vao);
   gl::GenBuffers(1, &rd.vbo);
   gl::BindBuffer(GL_ARRAY_BUFFER, rd.vbo);
+  gl::GenBuffers(1, &rd.ibo);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, rd.ibo);  // remembered by the vertex array
   gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
   gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
   gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
-  gl::EnableVertexAttribArray(0);
-  gl::EnableVertexAttribArray(1);
-  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(20));
+  for (unsigned i = 0; i < 4; i++) gl::EnableVertexAttribArray(i);
 
   // Batches of shapes alone still need some texture bound to the sampler.
   const uint32_t white = 0xffffffffu;
@@ -202,7 +287,8 @@ bool InitRenderer() {
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::ActiveTexture(GL_TEXTURE0);
-  rd.vertices.reserve(2500 * 6);
+  rd.vertices.reserve(2500 * 8);
+  rd.indices.reserve(2500 * 18);
   rd.batches.reserve(256);
   rd.ready = true;
   return true;
@@ -213,9 +299,10 @@ void ShutdownRenderer() {
   if (!rd.ready) return;
   DiscardAllImages();
   gl::DeleteTextures(1, &rd.white);
+  gl::DeleteBuffers(1, &rd.ibo);
   gl::DeleteBuffers(1, &rd.vbo);
   gl::DeleteVertexArrays(1, &rd.vao);
-  gl::DeleteProgram(rd.program);
+  for (unsigned program : rd.programs) gl::DeleteProgram(program);
   rd = Renderer{};
 }
 
@@ -223,22 +310,28 @@ void BeginFrame(int fbW, int fbH) {
   Renderer& rd = R();
   rd.drawCalls = 0;
   rd.fill = 0;
+  rd.filtered = 0;
+  rd.cleared = false;
   rd.fbW = static_cast<float>(fbW);
   rd.fbH = static_cast<float>(fbH);
   rd.vertices.clear();
+  rd.indices.clear();
   rd.batches.clear();
   if (!rd.ready) return;
   gl::Viewport(0, 0, fbW, fbH);
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT);
-  gl::UseProgram(rd.program);
-  gl::Uniform2f(rd.toClipLoc, 2.0f / static_cast<float>(fbW), 2.0f / static_cast<float>(fbH));
+  for (int i = 0; i < 4; i++) {
+    gl::UseProgram(rd.programs[i]);
+    gl::Uniform2f(rd.toClipLocs[i], 2.0f / static_cast<float>(fbW), 2.0f / static_cast<float>(fbH));
+  }
 }
 
 void FlushBatch() {
   Renderer& rd = R();
   if (!rd.ready || rd.batches.empty()) {
     rd.vertices.clear();
+    rd.indices.clear();
     rd.batches.clear();
     return;
   }
@@ -246,9 +339,16 @@ void FlushBatch() {
   gl::BindBuffer(GL_ARRAY_BUFFER, rd.vbo);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rd.vertices.size() * sizeof(Vertex)), rd.vertices.data(),
                  GL_STREAM_DRAW);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(rd.indices.size() * sizeof(uint32_t)),
+                 rd.indices.data(), GL_STREAM_DRAW);
   unsigned boundTexture = ~0u;
-  int boundBlend = -1;
+  int boundBlend = -1, boundShader = -1;
   for (const Batch& b : rd.batches) {
+    const int shader = ShaderFor(b.kinds);
+    if (shader != boundShader) {
+      gl::UseProgram(rd.programs[shader]);
+      boundShader = shader;
+    }
     const unsigned tex = b.texture != 0 ? b.texture : rd.white;
     if (tex != boundTexture) {
       gl::BindTexture(GL_TEXTURE_2D, tex);
@@ -258,10 +358,12 @@ void FlushBatch() {
       gl::BlendFunc(GL_ONE, b.blend == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       boundBlend = b.blend;
     }
-    gl::DrawArrays(GL_TRIANGLES, b.first, b.count);
+    gl::DrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(b.first) * sizeof(uint32_t)));
     rd.drawCalls++;
   }
   rd.vertices.clear();
+  rd.indices.clear();
   rd.batches.clear();
 }
 
@@ -269,25 +371,22 @@ void EndFrame() {
   FlushBatch();
   R().drawCallsLastFrame = R().drawCalls;
   R().fillLastFrame = R().fill;
+  R().filteredLastFrame = R().filtered;
 }
 
 int DrawCallsLastFrame() { return R().drawCallsLastFrame; }
 double FillLastFrame() { return R().fillLastFrame; }
+double FilteredFillLastFrame() { return R().filteredLastFrame; }
 
 bool DrawingVisible() { return R().a > 0; }
 
-void BatchImageQuad(unsigned texture, const float x[4], const float y[4], float u0, float v0, float u1, float v1) {
+void BatchImagePolygon(unsigned texture, int n, const float* x, const float* y, const float* u, const float* v,
+                       float sampling) {
+  if (n < 3) return;
   Renderer& rd = R();
-  Reserve(texture, 6);
-  rd.fill += ClippedArea(x, y, 4, rd.fbW, rd.fbH);
-  const uint32_t c = rd.packed;
-  const Vertex q[4] = {{x[0], y[0], u0, v0, c}, {x[1], y[1], u1, v0, c}, {x[2], y[2], u1, v1, c}, {x[3], y[3], u0, v1, c}};
-  rd.vertices.push_back(q[0]);
-  rd.vertices.push_back(q[1]);
-  rd.vertices.push_back(q[2]);
-  rd.vertices.push_back(q[0]);
-  rd.vertices.push_back(q[2]);
-  rd.vertices.push_back(q[3]);
+  const double area = ClippedArea(x, y, n, rd.fbW, rd.fbH);
+  Reserve(texture, 3 * (n - 2), sampling, area);
+  Polygon(x, y, u, v, n, sampling, area);
 }
 
 }  // namespace zxglfw
@@ -314,6 +413,17 @@ void SetBlend(int mode) { R().blend = mode == 1 ? 1 : 0; }
 
 void DrawRect(float x, float y, float w, float h) {
   if (!zxglfw::DrawingVisible()) return;
+  // An opaque rectangle over the whole window before anything else is drawn is the frame's
+  // backdrop: clearing to its colour costs next to nothing, painting it costs a screen of fill.
+  zxglfw::Renderer& rd = R();
+  if (rd.ready && !rd.cleared && rd.batches.empty() && rd.blend == 0 && (rd.packed >> 24) == 255 && x <= 0 &&
+      y <= 0 && x + w >= rd.fbW && y + h >= rd.fbH) {
+    gl::ClearColor(static_cast<float>(rd.packed & 255) / 255, static_cast<float>((rd.packed >> 8) & 255) / 255,
+                   static_cast<float>((rd.packed >> 16) & 255) / 255, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    rd.cleared = true;
+    return;
+  }
   const float xs[4] = {x, x + w, x + w, x};
   const float ys[4] = {y, y, y + h, y + h};
   zxglfw::ShapeQuad(xs, ys);
@@ -323,7 +433,7 @@ void DrawOval(float x, float y, float w, float h) {
   if (!zxglfw::DrawingVisible()) return;
   const float rx = w * 0.5f, ry = h * 0.5f, cx = x + rx, cy = y + ry;
   const int n = zxglfw::OvalSegments(rx, ry);
-  zxglfw::Reserve(0, 3 * n);
+  zxglfw::Reserve(0, 3 * n, zxglfw::kSampleShape, 3.14159265358979 * std::fabs(rx * ry));
   const float step = 2.0f * 3.14159265358979f / static_cast<float>(n);
   float px = cx + rx, py = cy;
   for (int i = 1; i <= n; i++) {
