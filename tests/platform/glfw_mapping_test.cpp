@@ -268,3 +268,19 @@ TEST(GlfwMapping, ReadOneToOnePixelIOfAFrameTakesTexelIOfTheLevelRead) {
   EXPECT_FLOAT_EQ(FrameTexel(kOrigin, kSize, 0, kSampleFiltered), kOrigin + 0.5f);
   EXPECT_FLOAT_EQ(FrameTexel(kOrigin, kSize, kSize, kSampleFiltered), kOrigin + kSize - 0.5f);
 }
+
+TEST(GlfwMapping, FilteredSpritesReadTheMipLevelNearestTheirScale) {
+  const struct {
+    float rotation, sx, sy;
+    int level;
+  } cases[] = {
+      {0, 2, 2, 0},     {0, 1, 1, 0},         {0, 0.75f, 0.75f, 0},  // up to 1.41 texels a pixel
+      {0, 0.7f, 0.7f, 1}, {0, 0.5f, 0.5f, 1}, {0, 0.3f, 0.3f, 2},
+      {0, 1, 0.25f, 2},  // the smaller axis decides
+      {90, 0.25f, 1, 2}, {45, 1, 0.5f, 1},   // turned, the axes mix
+      {0, 0, 1, 30},     // nothing to see: the smallest level there is
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MipLevelFor(c.rotation, c.sx, c.sy), c.level) << c.rotation << " " << c.sx << " " << c.sy;
+  }
+}

@@ -259,6 +259,12 @@ TEST(Pixels, TheTrimOctagonHoldsEveryVisiblePixelAndCutsTheCornersOfARoundSprite
         const FrameTrim& t = trims[0];
         const float square = static_cast<float>((t.x1 - t.x0) * (t.y1 - t.y0));
         EXPECT_LT(std::fabs(area) / 2, 0.9f * square);
+        // Drawn small the cut corners do not pay for their triangles; drawn big they do.
+        float cx[8], cy[8];
+        EXPECT_EQ(TrimCorners(t, 1, cx, cy), 4);
+        EXPECT_EQ(cx[2], static_cast<float>(t.x1));
+        EXPECT_EQ(cy[2], static_cast<float>(t.y1));
+        EXPECT_EQ(TrimCorners(t, 100, cx, cy), 8);
       }
     }
   }

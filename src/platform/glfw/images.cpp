@@ -1,12 +1,13 @@
-// Images of the real backend: PNG sheets uploaded as premultiplied, mipmapped textures, and cut
-// into frames left to right, top to bottom. Minified sprites sample the one mip level nearest their
-// scale (bilinear within it): blending two levels doubles the texel fetches, and a software
-// renderer is bound by exactly those.
+// Images of the real backend: PNG sheets uploaded as premultiplied textures with their mipmap
+// chain, and cut into frames left to right, top to bottom. Each level of the chain is a texture of
+// its own, without mip levels: a sprite reads the one level nearest its scale, chosen here once per
+// sprite (bilinear within it; blending two levels doubles the texel reads), and a software
+// renderer reads a plain texture faster than it picks a level of a mipmapped one pixel by pixel.
 //
 // Loading never stalls an update. LoadImage only checks the file's header (so a missing or too
 // small sheet still gives no image, handle 0, at once) and queues the rest on one worker thread,
 // which decodes the PNG, premultiplies it and builds its mipmap chain. Every sheet is one texture,
-// so a frame's sprites from one sheet in one blend mode are one draw call. UpdateAsyncEvents then
+// so a frame's sprites from one sheet at one scale in one blend mode are one draw call. UpdateAsyncEvents then
 // copies finished levels into the texture a few megabytes per update, in bands of rows, and the
 // image draws once every level is in; until then drawing it
 // shows nothing, as for an empty slot. A sheet whose body turns out damaged simply never draws.
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -58,7 +60,8 @@ struct Image {
   bool centred = false;
   TileGrid grid;
   std::vector<FrameTrim> trims;    // the visible part of every frame, once decoded
-  std::vector<unsigned> textures;  // one per tile, created as the uploads reach it
+  // Per tile, one texture per mip level, created as the uploads reach it.
+  std::vector<std::vector<unsigned>> textures;
   // While uploading: the decoded tiles and how far the copy has got.
   std::vector<Chain> chains;
   size_t tile = 0, level = 0;
@@ -123,10 +126,18 @@ Image* FindTicket(uint64_t ticket) {
 }
 
 void DeleteTextures(Image& img) {
-  for (unsigned& texture : img.textures) {
-    if (texture != 0) gl::DeleteTextures(1, &texture);
-    texture = 0;
+  for (std::vector<unsigned>& levels : img.textures) {
+    for (unsigned& texture : levels) {
+      if (texture != 0) gl::DeleteTextures(1, &texture);
+      texture = 0;
+    }
   }
+}
+
+unsigned& CurrentTexture(Image& img) {
+  std::vector<unsigned>& levels = img.textures[img.tile];
+  if (levels.size() < img.chains[img.tile].size()) levels.resize(img.chains[img.tile].size(), 0);
+  return levels[img.level];
 }
 
 void FreeEntry(Image& img) {
@@ -137,23 +148,20 @@ void FreeEntry(Image& img) {
   img = Image{};
 }
 
-// Creates the current tile's texture with room for every level, the pixels to follow band by band.
+// Creates the texture of the current tile's current level, the pixels to follow band by band.
 void StartTexture(Image& img) {
-  const Chain& chain = img.chains[img.tile];
-  unsigned& texture = img.textures[img.tile];
+  const PixelLevel& lv = img.chains[img.tile][img.level];
+  unsigned& texture = CurrentTexture(img);
   gl::GenTextures(1, &texture);
   gl::BindTexture(GL_TEXTURE_2D, texture);
-  // Filter and level range first: the driver then sets aside the whole chain with level 0.
+  // One level, filtered bilinearly; the smaller levels are textures of their own.
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<int>(chain.size()) - 1);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  for (size_t i = 0; i < chain.size(); i++) {
-    gl::TexImage2D(GL_TEXTURE_2D, static_cast<int>(i), GL_RGBA8, chain[i].width, chain[i].height, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
-  }
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, lv.width, lv.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 // Copies the next band of rows of the current tile; returns the bytes copied. The image turns
@@ -163,9 +171,9 @@ size_t UploadBand(Image& img) {
   const size_t rowBytes = static_cast<size_t>(lv.width) * 4;
   const int rows =
       std::min(lv.height - img.row, static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes)));
-  gl::BindTexture(GL_TEXTURE_2D, img.textures[img.tile]);
+  gl::BindTexture(GL_TEXTURE_2D, CurrentTexture(img));
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl::TexSubImage2D(GL_TEXTURE_2D, static_cast<int>(img.level), 0, img.row, lv.width, rows, GL_RGBA,
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, img.row, lv.width, rows, GL_RGBA,
                     GL_UNSIGNED_BYTE, lv.rgba.data() + static_cast<size_t>(img.row) * rowBytes);
   img.row += rows;
   if (img.row >= lv.height) {
@@ -223,7 +231,7 @@ void PumpImageLoads() {
       if (img.stage == Stage::kUploading && (next == nullptr || img.ticket < next->ticket)) next = &img;
     }
     if (next == nullptr) break;
-    if (next->textures[next->tile] == 0) {
+    if (CurrentTexture(*next) == 0) {
       if (bytes > 0) break;  // a new texture waits for the next update
       StartTexture(*next);
       bytes = 1;
@@ -267,7 +275,7 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   img.frames = frameCount;
   img.centred = (flags & 1) != 0;
   img.grid = PlanTiles(w, h, frameW, frameH, std::numeric_limits<size_t>::max());  // one texture
-  img.textures.assign(static_cast<size_t>(img.grid.Count()), 0);
+  img.textures.assign(static_cast<size_t>(img.grid.Count()), {});
   std::string why;
   if (!TheLoader().Queue(Job{img.ticket, file, img.grid}, why)) {
     // Without the worker no image can load; the game runs on without them.
@@ -323,28 +331,24 @@ void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX
   const zxglfw::FrameTrim& trim = img->trims[static_cast<size_t>(frame)];
   if (trim.Empty()) return;
   float lx[8], ly[8];
-  zxglfw::TrimOutline(trim, lx, ly);
-  int n = 0;  // corners left once the uncut ones (two equal points) are merged
-  for (int i = 0; i < 8; i++) {
-    if (n > 0 && lx[i] == lx[n - 1] && ly[i] == ly[n - 1]) continue;
-    lx[n] = lx[i];
-    ly[n] = ly[i];
-    n++;
-  }
-  if (n > 1 && lx[n - 1] == lx[0] && ly[n - 1] == ly[0]) n--;
+  const int n = zxglfw::TrimCorners(trim, std::fabs(scaleX * scaleY), lx, ly);
   const float fw = static_cast<float>(img->frameW), fh = static_cast<float>(img->frameH);
   float xs[8], ys[8];
   zxglfw::PlaceImagePoints(x, y, rotation, scaleX, scaleY, fw, fh, img->centred, lx, ly, n, xs, ys);
-  // Texture coordinates keep the picture where it was whichever part is drawn; filtered reads
-  // take them across the texture, one-to-one reads in texels.
+  // The level read: one texel a pixel where the sprite's size allows, else the nearest in scale.
+  const std::vector<unsigned>& levels = img->textures[static_cast<size_t>(tile)];
   const int lined = fx | fy | img->sheetW | img->sheetH;
   const float sampling = zxglfw::SpriteSampling(rotation, scaleX, scaleY, fw, fh, lined & -lined);
   const bool filtered = sampling == zxglfw::kSampleFiltered;
+  const int level = std::min(filtered ? zxglfw::MipLevelFor(rotation, scaleX, scaleY) : static_cast<int>(sampling),
+                             static_cast<int>(levels.size()) - 1);
+  // Texture coordinates keep the picture where it was whichever part is drawn; filtered reads
+  // take them across the texture (the same for every level), one-to-one reads in texels.
   const float iw = filtered ? 1.0f / static_cast<float>(tw) : 1.0f, ih = filtered ? 1.0f / static_cast<float>(th) : 1.0f;
   float us[8], vs[8];
   for (int i = 0; i < n; i++) {
     us[i] = zxglfw::FrameTexel(fx, fw, lx[i], sampling) * iw;
     vs[i] = zxglfw::FrameTexel(fy, fh, ly[i], sampling) * ih;
   }
-  zxglfw::BatchImagePolygon(img->textures[static_cast<size_t>(tile)], n, xs, ys, us, vs, sampling);
+  zxglfw::BatchImagePolygon(levels[static_cast<size_t>(level)], n, xs, ys, us, vs, sampling);
 }

@@ -129,6 +129,18 @@ inline float SpriteSampling(float rotation, float sx, float sy, float w, float h
   return kSampleFiltered;
 }
 
+// The mip level a filtered sprite reads: the one nearest the texels a pixel spans (the larger
+// across the screen's two axes), as a GPU picks it; level 0 up to 1.41 texels a pixel.
+inline int MipLevelFor(float rotation, float sx, float sy) {
+  const float ax = std::fabs(sx), ay = std::fabs(sy);
+  if (!(ax > 0 && ay > 0)) return 30;
+  const float a = rotation * 3.14159265358979f / 180.0f, c = std::cos(a), s = std::sin(a);
+  const float acrossX = c * c / (ax * ax) + s * s / (ay * ay), acrossY = s * s / (ax * ax) + c * c / (ay * ay);
+  const float lod = 0.5f * std::log2(std::fmax(acrossX, acrossY));
+  if (!(lod > 0.5f)) return 0;
+  return static_cast<int>(std::ceil(std::fmin(lod, 30.0f) - 0.5f));
+}
+
 // The texel coordinate (within the texture, in texels of the level read) of the point `local`
 // pixels into a frame `size` texels long that starts at texel `origin`. Filtered, the frame's
 // edges sit on the centres of its border texels, so filtering never reaches into a neighbouring

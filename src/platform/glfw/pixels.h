@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -147,7 +148,7 @@ inline TileGrid PlanTiles(int sheetW, int sheetH, int frameW, int frameH, size_t
 // [x0, x1) x [y0, y1) with its corners cut along the diagonals, so s0 <= x + y <= s1 and
 // d0 <= x - y <= d1 inside. Empty (x0 >= x1) for a frame with nothing in it. Drawing only this
 // octagon saves the fill of the empty margins and corners, which software GL pays for pixel by
-// pixel: round sprites lose about a sixth of their square.
+// pixel: round sprites lose about a sixth of their square (see TrimCorners for when it pays).
 struct FrameTrim {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int s0 = 0, s1 = 0, d0 = 0, d1 = 0;
@@ -168,6 +169,35 @@ inline void TrimOutline(const FrameTrim& t, float x[8], float y[8]) {
   x[5] = clampTo(t.d0 + t.y1, t.x0, t.x1), y[5] = y1;
   x[6] = x0, y[6] = clampTo(t.x0 - t.d0, t.y0, t.y1);  // left edge
   x[7] = x0, y[7] = clampTo(t.s0 - t.x0, t.y0, t.y1);
+}
+
+// A software renderer sets up every triangle at a price: the cut corners of a trim pay for their
+// four extra triangles only once they hide this many pixels of the screen.
+constexpr float kCornersWorthCutting = 8000;
+
+// The outline to draw a trimmed frame with, in frame pixels, clockwise from the top left; returns
+// its number of corners. `pixelsPerTexel` is the screen area one texel of the frame covers: the
+// octagon when its cut corners hide enough of the screen, else the trim's rectangle.
+inline int TrimCorners(const FrameTrim& t, float pixelsPerTexel, float x[8], float y[8]) {
+  TrimOutline(t, x, y);
+  float octagon = 0;
+  for (int i = 0; i < 8; i++) octagon += x[i] * y[(i + 1) % 8] - x[(i + 1) % 8] * y[i];
+  const float rect = static_cast<float>(t.x1 - t.x0) * static_cast<float>(t.y1 - t.y0);
+  if ((rect - std::abs(octagon) / 2) * pixelsPerTexel < kCornersWorthCutting) {
+    const float x0 = static_cast<float>(t.x0), y0 = static_cast<float>(t.y0), x1 = static_cast<float>(t.x1),
+                y1 = static_cast<float>(t.y1);
+    x[0] = x0, y[0] = y0, x[1] = x1, y[1] = y0, x[2] = x1, y[2] = y1, x[3] = x0, y[3] = y1;
+    return 4;
+  }
+  int n = 0;  // corners left once the uncut ones (two equal points) are merged
+  for (int i = 0; i < 8; i++) {
+    if (n > 0 && x[i] == x[n - 1] && y[i] == y[n - 1]) continue;
+    x[n] = x[i];
+    y[n] = y[i];
+    n++;
+  }
+  if (n > 1 && x[n - 1] == x[0] && y[n - 1] == y[0]) n--;
+  return n;
 }
 
 // The trim of every whole frame of a sheet, left to right, top to bottom, widened by `pad` pixels

@@ -77,8 +77,8 @@ void main() {
 )";
 
 // The fragment shaders, by the kinds of reading a run holds: shapes only, one-to-one reads only,
-// filtered reads only (within the mip level nearest the scale: blending two levels doubles the
-// texel reads), and the mixed one, which branches on the vertex's way of reading.
+// filtered reads only (bilinear; each mip level is a texture of its own), and the mixed one,
+// which branches on the vertex's way of reading.
 const char* const kFragmentShaders[4] = {
     R"(#version 330 core
 in vec4 v_col;
@@ -88,10 +88,9 @@ void main() { o_col = v_col; }
     R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_col;
-flat in float v_sampling;
 uniform sampler2D u_tex;
 out vec4 o_col;
-void main() { o_col = texelFetch(u_tex, ivec2(v_uv), int(v_sampling)) * v_col; }
+void main() { o_col = texelFetch(u_tex, ivec2(v_uv), 0) * v_col; }
 )",
     R"(#version 330 core
 in vec2 v_uv;
@@ -111,7 +110,7 @@ void main() {
   if (v_sampling < -0.5) {
     texel = vec4(1.0);
   } else if (v_sampling < 50.0) {
-    texel = texelFetch(u_tex, ivec2(v_uv), int(v_sampling));
+    texel = texelFetch(u_tex, ivec2(v_uv), 0);
   } else {
     texel = texture(u_tex, v_uv);
   }
