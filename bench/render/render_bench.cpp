@@ -541,6 +541,9 @@ int RunScreens(int w, int h, int frames) {
                 zxglfw::FilteredFillLastFrame() / (static_cast<double>(w) * h));
     std::fflush(stdout);
   };
+  // Every new pairing of shader and blend mode is compiled on its first draw: measure the menu
+  // once it has shown for a while, as a player sees it.
+  for (int i = 0; i < 120; i++) frame();
   measure("menu");
   for (int game = 1; game <= 26; game++) {
     app->m_Game = game;
