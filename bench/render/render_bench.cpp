@@ -161,10 +161,16 @@ Fit FitWindow() {
   return {s, (w - 640 * s) / 2, (h - 480 * s) / 2};
 }
 
-// Every entry on one sheet with one blend mode, shapes included.
+// Sprites of one sheet in one blend mode, all turned (so all filtered) at scales that need
+// different mip levels: still one draw call.
 std::vector<Entry> OneBatchList() {
-  std::vector<Entry> list = MixedList();
-  for (Entry& e : list) e.blend = 1;
+  std::vector<Entry> list;
+  for (Entry e : MixedList()) {
+    if (e.code != 0) continue;
+    e.blend = 1;
+    e.rot = e.rot == 0 ? 15 : e.rot;
+    list.push_back(e);
+  }
   return list;
 }
 
@@ -205,7 +211,7 @@ void BM_PlaybackMixed(benchmark::State& state) {
 void BM_PlaybackOneSheet(benchmark::State& state) {
   RunFrames(state, OneBatchList());
   if (GlfwDrawCallsLastFrame() != 1)
-    state.SkipWithError("one sheet and one blend mode took more than one draw call");
+    state.SkipWithError("one sheet's turned sprites in one blend mode took more than one draw call");
 }
 
 BENCHMARK(BM_PlaybackMixed)->Unit(benchmark::kMillisecond)->UseRealTime();

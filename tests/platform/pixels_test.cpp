@@ -269,3 +269,52 @@ TEST(Pixels, TheTrimOctagonHoldsEveryVisiblePixelAndCutsTheCornersOfARoundSprite
     }
   }
 }
+
+TEST(Pixels, AMipAtlasHoldsEveryLevelApartWithItsBorderWithinTheTexture) {
+  const struct {
+    int w, h, maxSide;
+    bool fits;
+  } cases[] = {
+      {2048, 2048, 16384, true}, {640, 96, 16384, true}, {13, 7, 64, true},  // odd sides
+      {1, 1, 16, true},          {2048, 16, 2100, true},                      // a column is too wide: a row
+      {2048, 2048, 2048, false},
+  };
+  for (const auto& c : cases) {
+    const MipAtlas atlas = PlanMipAtlas(c.w, c.h, c.maxSide);
+    ASSERT_EQ(atlas.width > 0, c.fits) << c.w << "x" << c.h;
+    if (!c.fits) continue;
+    EXPECT_LE(atlas.width, c.maxSide);
+    EXPECT_LE(atlas.height, c.maxSide);
+    ASSERT_EQ(static_cast<int>(atlas.levels.size()), MipLevelCount(c.w, c.h));
+    for (size_t i = 0; i < atlas.levels.size(); i++) {
+      const LevelPlace& a = atlas.levels[i];
+      EXPECT_EQ(a.w, i == 0 ? c.w : std::max(1, atlas.levels[i - 1].w / 2));
+      EXPECT_EQ(a.h, i == 0 ? c.h : std::max(1, atlas.levels[i - 1].h / 2));
+      // The level and its one-pixel border lie within the texture and clear of every other.
+      EXPECT_GE(a.x, 1);
+      EXPECT_GE(a.y, 1);
+      EXPECT_LE(a.x + a.w + 1, atlas.width);
+      EXPECT_LE(a.y + a.h + 1, atlas.height);
+      for (size_t j = 0; j < i; j++) {
+        const LevelPlace& b = atlas.levels[j];
+        const bool apart = a.x + a.w + 1 <= b.x - 1 || b.x + b.w + 1 <= a.x - 1 || a.y + a.h + 1 <= b.y - 1 ||
+                           b.y + b.h + 1 <= a.y - 1;
+        EXPECT_TRUE(apart) << c.w << "x" << c.h << " levels " << j << " and " << i;
+      }
+    }
+  }
+}
+
+TEST(Pixels, ABorderedLevelRepeatsItsEdges) {
+  const PixelLevel lv = Level(2, 2, {1, 0, 0, 10, 2, 0, 0, 20, 3, 0, 0, 30, 4, 0, 0, 40});
+  const PixelLevel b = Bordered(lv);
+  ASSERT_EQ(b.width, 4);
+  ASSERT_EQ(b.height, 4);
+  const uint8_t expected[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
+  for (int y = 0; y < 4; y++) {
+    for (int x = 0; x < 4; x++) {
+      EXPECT_EQ(At(b, x, y)[0], expected[y][x]) << x << "," << y;
+      EXPECT_EQ(At(b, x, y)[3], expected[y][x] * 10) << x << "," << y;
+    }
+  }
+}

@@ -1,13 +1,13 @@
-// Images of the real backend: PNG sheets uploaded as premultiplied textures with their mipmap
-// chain, and cut into frames left to right, top to bottom. Each level of the chain is a texture of
-// its own, without mip levels: a sprite reads the one level nearest its scale, chosen here once per
-// sprite (bilinear within it; blending two levels doubles the texel reads), and a software
-// renderer reads a plain texture faster than it picks a level of a mipmapped one pixel by pixel.
+// Images of the real backend: PNG sheets uploaded as premultiplied textures holding their whole
+// mipmap chain side by side (see PlanMipAtlas), and cut into frames left to right, top to bottom.
+// A sprite reads the one level nearest its scale, chosen here once per sprite (bilinear within it;
+// blending two levels doubles the texel reads): a software renderer reads a plain texture faster
+// than it picks a level of a mipmapped one pixel by pixel.
 //
 // Loading never stalls an update. LoadImage only checks the file's header (so a missing or too
 // small sheet still gives no image, handle 0, at once) and queues the rest on one worker thread,
 // which decodes the PNG, premultiplies it and builds its mipmap chain. Every sheet is one texture,
-// so a frame's sprites from one sheet at one scale in one blend mode are one draw call. UpdateAsyncEvents then
+// so a frame's sprites from one sheet in one blend mode are one draw call. UpdateAsyncEvents then
 // copies finished levels into the texture a few megabytes per update, in bands of rows, and the
 // image draws once every level is in; until then drawing it
 // shows nothing, as for an empty slot. A sheet whose body turns out damaged simply never draws.
@@ -60,8 +60,8 @@ struct Image {
   bool centred = false;
   TileGrid grid;
   std::vector<FrameTrim> trims;    // the visible part of every frame, once decoded
-  // Per tile, one texture per mip level, created as the uploads reach it.
-  std::vector<std::vector<unsigned>> textures;
+  std::vector<unsigned> textures;  // one per tile, created as the uploads reach it
+  std::vector<MipAtlas> atlases;   // where each tile's levels lie in its texture
   // While uploading: the decoded tiles and how far the copy has got.
   std::vector<Chain> chains;
   size_t tile = 0, level = 0;
@@ -103,7 +103,9 @@ Decoded Decode(const Job& job) {
     for (int t = 0; t < job.grid.Count(); t++) {
       int x = 0, y = 0, tw = 0, th = 0;
       job.grid.Rect(t, x, y, tw, th);
-      out.chains.push_back(BuildMipChain(CutRect(pixels, w, x, y, tw, th)));
+      Chain chain = BuildMipChain(CutRect(pixels, w, x, y, tw, th));
+      for (PixelLevel& level : chain) level = Bordered(level);
+      out.chains.push_back(std::move(chain));
     }
     out.ok = true;
   }
@@ -126,18 +128,10 @@ Image* FindTicket(uint64_t ticket) {
 }
 
 void DeleteTextures(Image& img) {
-  for (std::vector<unsigned>& levels : img.textures) {
-    for (unsigned& texture : levels) {
-      if (texture != 0) gl::DeleteTextures(1, &texture);
-      texture = 0;
-    }
+  for (unsigned& texture : img.textures) {
+    if (texture != 0) gl::DeleteTextures(1, &texture);
+    texture = 0;
   }
-}
-
-unsigned& CurrentTexture(Image& img) {
-  std::vector<unsigned>& levels = img.textures[img.tile];
-  if (levels.size() < img.chains[img.tile].size()) levels.resize(img.chains[img.tile].size(), 0);
-  return levels[img.level];
 }
 
 void FreeEntry(Image& img) {
@@ -148,20 +142,20 @@ void FreeEntry(Image& img) {
   img = Image{};
 }
 
-// Creates the texture of the current tile's current level, the pixels to follow band by band.
+// Creates the current tile's texture, room for all its levels, the pixels to follow band by band.
 void StartTexture(Image& img) {
-  const PixelLevel& lv = img.chains[img.tile][img.level];
-  unsigned& texture = CurrentTexture(img);
+  const MipAtlas& atlas = img.atlases[img.tile];
+  unsigned& texture = img.textures[img.tile];
   gl::GenTextures(1, &texture);
   gl::BindTexture(GL_TEXTURE_2D, texture);
-  // One level, filtered bilinearly; the smaller levels are textures of their own.
+  // One GL level, filtered bilinearly: the chain's levels lie side by side in it.
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, lv.width, lv.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 // Copies the next band of rows of the current tile; returns the bytes copied. The image turns
@@ -171,9 +165,11 @@ size_t UploadBand(Image& img) {
   const size_t rowBytes = static_cast<size_t>(lv.width) * 4;
   const int rows =
       std::min(lv.height - img.row, static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes)));
-  gl::BindTexture(GL_TEXTURE_2D, CurrentTexture(img));
+  // The level arrives with its border, which starts a pixel up and left of its place.
+  const LevelPlace& place = img.atlases[img.tile].levels[img.level];
+  gl::BindTexture(GL_TEXTURE_2D, img.textures[img.tile]);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, img.row, lv.width, rows, GL_RGBA,
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, place.x - 1, place.y - 1 + img.row, lv.width, rows, GL_RGBA,
                     GL_UNSIGNED_BYTE, lv.rgba.data() + static_cast<size_t>(img.row) * rowBytes);
   img.row += rows;
   if (img.row >= lv.height) {
@@ -231,7 +227,7 @@ void PumpImageLoads() {
       if (img.stage == Stage::kUploading && (next == nullptr || img.ticket < next->ticket)) next = &img;
     }
     if (next == nullptr) break;
-    if (CurrentTexture(*next) == 0) {
+    if (next->textures[next->tile] == 0) {
       if (bytes > 0) break;  // a new texture waits for the next update
       StartTexture(*next);
       bytes = 1;
@@ -275,7 +271,13 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   img.frames = frameCount;
   img.centred = (flags & 1) != 0;
   img.grid = PlanTiles(w, h, frameW, frameH, std::numeric_limits<size_t>::max());  // one texture
-  img.textures.assign(static_cast<size_t>(img.grid.Count()), {});
+  img.textures.assign(static_cast<size_t>(img.grid.Count()), 0);
+  for (int t = 0; t < img.grid.Count(); t++) {
+    int tx = 0, ty = 0, tw = 0, th = 0;
+    img.grid.Rect(t, tx, ty, tw, th);
+    img.atlases.push_back(PlanMipAtlas(tw, th, maxSide));
+    if (img.atlases.back().width == 0) return 0;  // its levels would not fit in a texture
+  }
   std::string why;
   if (!TheLoader().Queue(Job{img.ticket, file, img.grid}, why)) {
     // Without the worker no image can load; the game runs on without them.
@@ -336,19 +338,24 @@ void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX
   float xs[8], ys[8];
   zxglfw::PlaceImagePoints(x, y, rotation, scaleX, scaleY, fw, fh, img->centred, lx, ly, n, xs, ys);
   // The level read: one texel a pixel where the sprite's size allows, else the nearest in scale.
-  const std::vector<unsigned>& levels = img->textures[static_cast<size_t>(tile)];
+  const zxglfw::MipAtlas& atlas = img->atlases[static_cast<size_t>(tile)];
   const int lined = fx | fy | img->sheetW | img->sheetH;
-  const float sampling = zxglfw::SpriteSampling(rotation, scaleX, scaleY, fw, fh, lined & -lined);
+  float sampling = zxglfw::SpriteSampling(rotation, scaleX, scaleY, fw, fh, lined & -lined);
+  const int last = static_cast<int>(atlas.levels.size()) - 1;
+  if (sampling != zxglfw::kSampleFiltered && static_cast<int>(sampling) > last) sampling = zxglfw::kSampleFiltered;
   const bool filtered = sampling == zxglfw::kSampleFiltered;
-  const int level = std::min(filtered ? zxglfw::MipLevelFor(rotation, scaleX, scaleY) : static_cast<int>(sampling),
-                             static_cast<int>(levels.size()) - 1);
-  // Texture coordinates keep the picture where it was whichever part is drawn; filtered reads
-  // take them across the texture (the same for every level), one-to-one reads in texels.
-  const float iw = filtered ? 1.0f / static_cast<float>(tw) : 1.0f, ih = filtered ? 1.0f / static_cast<float>(th) : 1.0f;
+  const int level = filtered ? std::min(zxglfw::MipLevelFor(rotation, scaleX, scaleY), last) : static_cast<int>(sampling);
+  const zxglfw::LevelPlace& place = atlas.levels[static_cast<size_t>(level)];
+  // Texture coordinates keep the picture where it was whichever part is drawn: filtered reads
+  // across the whole texture, one-to-one reads in texels.
+  const float kx = filtered ? static_cast<float>(place.w) / static_cast<float>(tw) : 1.0f;
+  const float ky = filtered ? static_cast<float>(place.h) / static_cast<float>(th) : 1.0f;
+  const float iw = filtered ? 1.0f / static_cast<float>(atlas.width) : 1.0f;
+  const float ih = filtered ? 1.0f / static_cast<float>(atlas.height) : 1.0f;
   float us[8], vs[8];
   for (int i = 0; i < n; i++) {
-    us[i] = zxglfw::FrameTexel(fx, fw, lx[i], sampling) * iw;
-    vs[i] = zxglfw::FrameTexel(fy, fh, ly[i], sampling) * ih;
+    us[i] = (static_cast<float>(place.x) + zxglfw::FrameTexel(fx, fw, lx[i], sampling) * kx) * iw;
+    vs[i] = (static_cast<float>(place.y) + zxglfw::FrameTexel(fy, fh, ly[i], sampling) * ky) * ih;
   }
-  zxglfw::BatchImagePolygon(levels[static_cast<size_t>(level)], n, xs, ys, us, vs, sampling);
+  zxglfw::BatchImagePolygon(img->textures[static_cast<size_t>(tile)], n, xs, ys, us, vs, sampling);
 }

@@ -93,6 +93,74 @@ inline std::vector<PixelLevel> BuildMipChain(PixelLevel base) {
   return chain;
 }
 
+// Where each level of a mip chain sits in the one texture that holds them all. A software renderer
+// reads a plain texture faster than it picks a level of a mipmapped one pixel by pixel, and one
+// texture keeps a sheet's sprites in one draw call whatever their scale: so the levels lie side by
+// side, the largest at the left, the others in a column to its right (or in a row below it when a
+// column would make the texture too wide). Each level's own pixels start at (x, y) and have a
+// one-pixel border repeating their edges, so filtering at a level's edge reads what clamping at a
+// texture's edge would.
+struct LevelPlace {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+struct MipAtlas {
+  int width = 0, height = 0;  // 0 when the levels do not fit in a texture of maxSide
+  std::vector<LevelPlace> levels;
+};
+
+inline MipAtlas PlanMipAtlas(int w, int h, int maxSide) {
+  std::vector<LevelPlace> sizes;
+  for (int lw = w, lh = h;;) {
+    sizes.push_back({0, 0, lw, lh});
+    if (lw <= 1 && lh <= 1) break;
+    lw = lw > 1 ? lw / 2 : 1;
+    lh = lh > 1 ? lh / 2 : 1;
+  }
+  MipAtlas column, row;
+  column.levels = row.levels = sizes;
+  column.levels[0].x = column.levels[0].y = row.levels[0].x = row.levels[0].y = 1;
+  int down = 0, across = 0;
+  for (size_t i = 1; i < sizes.size(); i++) {
+    column.levels[i].x = w + 3;
+    column.levels[i].y = down + 1;
+    down += sizes[i].h + 2;
+    row.levels[i].x = across + 1;
+    row.levels[i].y = h + 3;
+    across += sizes[i].w + 2;
+  }
+  const int extraW = sizes.size() > 1 ? sizes[1].w + 2 : 0, extraH = sizes.size() > 1 ? sizes[1].h + 2 : 0;
+  column.width = w + 2 + extraW;
+  column.height = std::max(h + 2, down);
+  row.width = std::max(w + 2, across);
+  row.height = h + 2 + extraH;
+  const bool columnFits = column.width <= maxSide && column.height <= maxSide;
+  const bool rowFits = row.width <= maxSide && row.height <= maxSide;
+  if (columnFits && (!rowFits || static_cast<long long>(column.width) * column.height <=
+                                     static_cast<long long>(row.width) * row.height)) {
+    return column;
+  }
+  if (rowFits) return row;
+  return MipAtlas{};
+}
+
+// A copy of a level with a one-pixel border repeating its edge pixels (corners included).
+inline PixelLevel Bordered(const PixelLevel& lv) {
+  PixelLevel out;
+  out.width = lv.width + 2;
+  out.height = lv.height + 2;
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  for (int y = 0; y < out.height; y++) {
+    const int sy = std::min(std::max(y - 1, 0), lv.height - 1);
+    const uint8_t* from = lv.rgba.data() + static_cast<size_t>(sy) * static_cast<size_t>(lv.width) * 4;
+    uint8_t* to = out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4;
+    std::copy(from, from + 4, to);
+    std::copy(from, from + static_cast<size_t>(lv.width) * 4, to + 4);
+    std::copy(from + static_cast<size_t>(lv.width - 1) * 4, from + static_cast<size_t>(lv.width) * 4,
+              to + static_cast<size_t>(out.width - 1) * 4);
+  }
+  return out;
+}
+
 // How a sheet is shared out among textures. Creating a texture costs time in proportion to its
 // size (some drivers clear it first), so a big sheet becomes several textures, each of whole frames
 // and at most a given size where the frames allow: whole rows of frames when a row fits, else

@@ -51,8 +51,9 @@ struct Batch {
   double area;  // pixels covered so far
 };
 
-// A run may mix kinds while it covers fewer pixels than this: past it, the shader doing every
-// kind of read costs more than a draw call.
+// A run may mix kinds while it covers fewer pixels than this. Changing shaders costs a software
+// renderer about 20 microseconds of the main thread; the shader doing every kind of read costs its
+// render threads a few nanoseconds a pixel more than the plain ones.
 constexpr double kMixedRunArea = 16384;
 
 int KindOf(float sampling) {
