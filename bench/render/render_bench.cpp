@@ -636,9 +636,11 @@ int RunStartup(int w, int h) {
 // ---- fill saved by trimming ----
 
 // With --trim the benchmark reports, for each of the game's largest sheets, how much of its
-// frames' area the trimmed quads still cover (with the margin the renderer keeps).
+// frames' area the trimmed rectangles still cover (with the margin the renderer keeps), and the
+// trimmed outlines with their corners cut, drawn at their own size (corners are only cut where
+// that hides enough pixels to pay for the extra triangles).
 int RunTrim(const std::string& data) {
-  std::printf("%-26s %7s %10s\n", "sheet", "frames", "area_kept");
+  std::printf("%-26s %7s %10s %13s\n", "sheet", "frames", "rect_kept", "outline_kept");
   for (const Sheet& sheet : kHd2Sheets) {
     int w = 0, h = 0, comp = 0;
     stbi_uc* px = stbi_load((data + sheet.file).c_str(), &w, &h, &comp, 4);
@@ -648,14 +650,20 @@ int RunTrim(const std::string& data) {
     }
     const std::vector<zxglfw::FrameTrim> trims = zxglfw::TrimFrames(px, w, h, sheet.frameW, sheet.frameH, 4);
     stbi_image_free(px);
-    double kept = 0;
+    double kept = 0, outlined = 0;
     const int frames = std::min(sheet.frames, static_cast<int>(trims.size()));
     for (int f = 0; f < frames; f++) {
       const zxglfw::FrameTrim& t = trims[static_cast<size_t>(f)];
-      if (!t.Empty()) kept += static_cast<double>(t.x1 - t.x0) * (t.y1 - t.y0);
+      if (t.Empty()) continue;
+      kept += static_cast<double>(t.x1 - t.x0) * (t.y1 - t.y0);
+      float x[8], y[8];
+      const int n = zxglfw::TrimCorners(t, 1, x, y);
+      double area = 0;
+      for (int i = 0; i < n; i++) area += x[i] * y[(i + 1) % n] - x[(i + 1) % n] * y[i];
+      outlined += std::fabs(area) / 2;
     }
-    std::printf("%-26s %7d %9.0f%%\n", sheet.file, frames,
-                100 * kept / (static_cast<double>(sheet.frameW) * sheet.frameH * frames));
+    const double whole = static_cast<double>(sheet.frameW) * sheet.frameH * frames;
+    std::printf("%-26s %7d %9.0f%% %12.0f%%\n", sheet.file, frames, 100 * kept / whole, 100 * outlined / whole);
   }
   return 0;
 }
