@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 using namespace zxglfw;
 
@@ -80,3 +85,50 @@ TEST(ImageWorker, AWorkerThatCannotStartRefusesTheJob) {
 }
 
 }  // namespace
+
+TEST(ImageWorker, EveryTextureADecodeMakesIsTakenOrHandedToTheDropperOnce) {
+  // Each decode "makes" a texture named after its ticket. Results cancelled while decoding,
+  // cancelled once done, dropped by CancelAll or left over at Stop must come back through the
+  // dropper (which of these paths a result takes depends on timing; the sum never does).
+  std::mutex mutex;
+  std::vector<unsigned> made, dropped;
+  std::atomic<bool> release{false};
+  ImageWorker worker(
+      [&](const Job& job) -> Decoded {
+        while (job.ticket == 1 && !release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Decoded d;
+        d.ok = true;
+        d.textures = {static_cast<unsigned>(job.ticket)};
+        std::lock_guard<std::mutex> lock(mutex);
+        made.push_back(static_cast<unsigned>(job.ticket));
+        return d;
+      },
+      [](std::function<void()> run) { return std::thread(std::move(run)); },
+      [&](Decoded& d) {
+        std::lock_guard<std::mutex> lock(mutex);
+        dropped.insert(dropped.end(), d.textures.begin(), d.textures.end());
+      });
+  std::string why;
+  std::deque<Decoded> taken;
+  ASSERT_TRUE(worker.Queue(JobFor(1, "held.png"), why));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // most likely being decoded now
+  worker.Cancel(1);
+  release = true;
+  ASSERT_TRUE(worker.Queue(JobFor(2, "a.png"), why));
+  ASSERT_TRUE(worker.Queue(JobFor(3, "b.png"), why));
+  taken = Collect(worker, 1);
+  worker.Cancel(3);
+  ASSERT_TRUE(worker.Queue(JobFor(4, "c.png"), why));
+  ASSERT_TRUE(worker.Queue(JobFor(5, "d.png"), why));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  worker.CancelAll();
+  ASSERT_TRUE(worker.Queue(JobFor(6, "e.png"), why));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  worker.Stop();
+  std::vector<unsigned> returned = dropped;
+  for (const Decoded& d : taken) returned.insert(returned.end(), d.textures.begin(), d.textures.end());
+  std::sort(returned.begin(), returned.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(returned, made);
+  EXPECT_FALSE(made.empty());
+}

@@ -45,7 +45,8 @@
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)            \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)    \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                              \
-  X(PFNGLDRAWELEMENTSPROC, DrawElements)
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)                          \
+  X(PFNGLFINISHPROC, Finish)
 
 namespace gl {
 #define ZX_GL_DECLARE(type, name) extern type name;

@@ -39,6 +39,7 @@ struct Decoded {
   bool ok = false;
   std::vector<Chain> chains;     // one per tile
   std::vector<FrameTrim> trims;  // the visible part of every frame
+  std::vector<unsigned> textures;  // per tile, when the decoder could already upload them
   std::string path;
   std::string error;  // why the decode broke off (not set for a merely damaged file)
 };
@@ -46,11 +47,15 @@ struct Decoded {
 class ImageWorker {
  public:
   using Decoder = std::function<Decoded(const Job&)>;
+  // Told of every result thrown away (on whichever thread throws it away), to let go of what
+  // the decoder made besides pixels.
+  using Dropper = std::function<void(Decoded&)>;
   using Starter = std::function<std::thread(std::function<void()>)>;
 
   explicit ImageWorker(
-      Decoder decode, Starter start = [](std::function<void()> run) { return std::thread(std::move(run)); })
-      : decode_(std::move(decode)), start_(std::move(start)) {}
+      Decoder decode, Starter start = [](std::function<void()> run) { return std::thread(std::move(run)); },
+      Dropper drop = [](Decoded&) {})
+      : decode_(std::move(decode)), start_(std::move(start)), drop_(std::move(drop)) {}
   ~ImageWorker() { Stop(); }
   ImageWorker(const ImageWorker&) = delete;
   ImageWorker& operator=(const ImageWorker&) = delete;
@@ -93,6 +98,7 @@ class ImageWorker {
       }
       for (auto it = done_.begin(); it != done_.end(); ++it) {
         if (it->ticket == ticket) {
+          drop_(*it);
           dropped = std::move(it->chains);
           done_.erase(it);
           break;
@@ -106,7 +112,10 @@ class ImageWorker {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.clear();
     if (current_ != 0) currentCancelled_ = true;
-    for (Decoded& d : done_) garbage_.push_back(std::move(d.chains));
+    for (Decoded& d : done_) {
+      drop_(d);
+      garbage_.push_back(std::move(d.chains));
+    }
     done_.clear();
     if (!garbage_.empty()) wake_.notify_one();
   }
@@ -139,6 +148,7 @@ class ImageWorker {
     }
     thread_.join();
     thread_ = std::thread();
+    for (Decoded& d : done_) drop_(d);
     done_.clear();
     garbage_.clear();
   }
@@ -188,6 +198,7 @@ class ImageWorker {
       current_ = 0;
       if (currentCancelled_) {
         lock.unlock();
+        drop_(result);
         result = Decoded{};  // freed outside the lock
         lock.lock();
       } else {
@@ -198,6 +209,7 @@ class ImageWorker {
 
   Decoder decode_;
   Starter start_;
+  Dropper drop_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::thread thread_;

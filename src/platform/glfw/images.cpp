@@ -6,16 +6,22 @@
 //
 // Loading never stalls an update. LoadImage only checks the file's header (so a missing or too
 // small sheet still gives no image, handle 0, at once) and queues the rest on one worker thread,
-// which decodes the PNG, premultiplies it and builds its mipmap chain. Every sheet is one texture,
-// so a frame's sprites from one sheet in one blend mode are one draw call. UpdateAsyncEvents then
-// copies finished levels into the texture a few megabytes per update, in bands of rows, and the
-// image draws once every level is in; until then drawing it
-// shows nothing, as for an empty slot. A sheet whose body turns out damaged simply never draws.
+// which decodes the PNG, premultiplies it, builds its mipmap chain and, in a hidden context that
+// shares the game's textures, makes the texture and copies the chain in. Every sheet is one
+// texture, so a frame's sprites from one sheet in one blend mode are one draw call. The image
+// draws from the update that picks up the finished texture; until then drawing it shows nothing,
+// as for an empty slot. A sheet whose body turns out damaged simply never draws. Without the
+// hidden context, UpdateAsyncEvents copies finished levels in on the main thread instead, a few
+// megabytes per update in bands of rows.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <thread>
+#include <functional>
+#include <mutex>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +39,22 @@
 
 namespace zxglfw {
 namespace {
+
+// The loader's hidden window, once the main thread has made it (see UploadWindow).
+std::atomic<GLFWwindow*> g_uploadWindow{nullptr};
+
+// Textures of results thrown away on the way, for the main thread to delete.
+std::mutex g_droppedMutex;
+std::vector<unsigned> g_droppedTextures;
+
+void DeleteDroppedTextures() {
+  std::vector<unsigned> dropped;
+  {
+    std::lock_guard<std::mutex> lock(g_droppedMutex);
+    dropped.swap(g_droppedTextures);
+  }
+  for (unsigned& texture : dropped) gl::DeleteTextures(1, &texture);
+}
 
 // Per update: rows are copied in bands of about kBandBytes, until kUpdateBytes have gone or
 // kUpdateTime has passed, so one update never spends more than a few milliseconds on uploads.
@@ -83,8 +105,56 @@ Image* Find(ImageHandle handle) {
 
 // ---- the worker thread ----
 
-// Decodes one sheet into the premultiplied mipmap chains of its tiles; ok is false when the body
-// is damaged or no longer matches the header that was checked.
+int MaxTextureSize();
+
+// Makes one tile's texture, room for all its levels side by side, filtered bilinearly within it.
+unsigned CreateAtlasTexture(const MipAtlas& atlas) {
+  unsigned texture = 0;
+  gl::GenTextures(1, &texture);
+  gl::BindTexture(GL_TEXTURE_2D, texture);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  return texture;
+}
+
+// Copies rows [row, row + rows) of a level (bordered) to its place in the bound texture.
+void CopyLevelRows(const LevelPlace& place, const PixelLevel& lv, int row, int rows) {
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl::TexSubImage2D(GL_TEXTURE_2D, 0, place.x - 1, place.y - 1 + row, lv.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    lv.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(lv.width) * 4);
+}
+
+// On the loader's thread, in the hidden context: every tile's texture, made and filled; empty
+// when there is no such context.
+std::vector<unsigned> UploadHere(const TileGrid& grid, const std::vector<Chain>& chains) {
+  GLFWwindow* context = g_uploadWindow.load();
+  if (context == nullptr) return {};
+  glfwMakeContextCurrent(context);
+  std::vector<unsigned> textures;
+  for (int t = 0; t < grid.Count(); t++) {
+    int tx = 0, ty = 0, tw = 0, th = 0;
+    grid.Rect(t, tx, ty, tw, th);
+    const MipAtlas atlas = PlanMipAtlas(tw, th, MaxTextureSize());
+    const Chain& chain = chains[static_cast<size_t>(t)];
+    textures.push_back(CreateAtlasTexture(atlas));
+    for (size_t i = 0; i < chain.size() && i < atlas.levels.size(); i++) {
+      CopyLevelRows(atlas.levels[i], chain[i], 0, chain[i].height);
+    }
+  }
+  // Drawn from the main thread's context: every copy must have landed first.
+  gl::Finish();
+  glfwMakeContextCurrent(nullptr);
+  return textures;
+}
+
+// Decodes one sheet into the premultiplied mipmap chains of its tiles (and their textures, where
+// the loader has a context of its own); ok is false when the body is damaged or no longer matches
+// the header that was checked.
 Decoded Decode(const Job& job) {
   Decoded out;
   out.ticket = job.ticket;
@@ -107,13 +177,21 @@ Decoded Decode(const Job& job) {
       for (PixelLevel& level : chain) level = Bordered(level);
       out.chains.push_back(std::move(chain));
     }
+    out.textures = UploadHere(job.grid, out.chains);
+    if (!out.textures.empty()) out.chains.clear();  // copied: nothing left for the main thread
     out.ok = true;
   }
   return out;
 }
 
 ImageWorker& TheLoader() {
-  static ImageWorker loader(Decode);
+  static ImageWorker loader(
+      Decode, [](std::function<void()> run) { return std::thread(std::move(run)); },
+      [](Decoded& d) {
+        std::lock_guard<std::mutex> lock(g_droppedMutex);
+        g_droppedTextures.insert(g_droppedTextures.end(), d.textures.begin(), d.textures.end());
+        d.textures.clear();
+      });
   return loader;
 }
 
@@ -142,21 +220,8 @@ void FreeEntry(Image& img) {
   img = Image{};
 }
 
-// Creates the current tile's texture, room for all its levels, the pixels to follow band by band.
-void StartTexture(Image& img) {
-  const MipAtlas& atlas = img.atlases[img.tile];
-  unsigned& texture = img.textures[img.tile];
-  gl::GenTextures(1, &texture);
-  gl::BindTexture(GL_TEXTURE_2D, texture);
-  // One GL level, filtered bilinearly: the chain's levels lie side by side in it.
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-}
+// Creates the current tile's texture on the main thread, the pixels to follow band by band.
+void StartTexture(Image& img) { img.textures[img.tile] = CreateAtlasTexture(img.atlases[img.tile]); }
 
 // Copies the next band of rows of the current tile; returns the bytes copied. The image turns
 // drawable with its last band.
@@ -165,12 +230,8 @@ size_t UploadBand(Image& img) {
   const size_t rowBytes = static_cast<size_t>(lv.width) * 4;
   const int rows =
       std::min(lv.height - img.row, static_cast<int>(std::max<size_t>(1, kBandBytes / rowBytes)));
-  // The level arrives with its border, which starts a pixel up and left of its place.
-  const LevelPlace& place = img.atlases[img.tile].levels[img.level];
   gl::BindTexture(GL_TEXTURE_2D, img.textures[img.tile]);
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl::TexSubImage2D(GL_TEXTURE_2D, 0, place.x - 1, place.y - 1 + img.row, lv.width, rows, GL_RGBA,
-                    GL_UNSIGNED_BYTE, lv.rgba.data() + static_cast<size_t>(img.row) * rowBytes);
+  CopyLevelRows(img.atlases[img.tile].levels[img.level], lv, img.row, rows);
   img.row += rows;
   if (img.row >= lv.height) {
     img.row = 0;
@@ -188,7 +249,8 @@ size_t UploadBand(Image& img) {
   return static_cast<size_t>(rows) * rowBytes;
 }
 
-// Asked of the driver once; a sheet wider or taller than this can never be a texture.
+// Asked of the driver once (on the main thread, before any load is queued); a sheet wider or
+// taller than this can never be a texture.
 int MaxTextureSize() {
   static int size = 0;
   if (size == 0) gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
@@ -200,6 +262,7 @@ int MaxTextureSize() {
 void PumpImageLoads() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
+  DeleteDroppedTextures();
   TheLoader().TakeDone(g_arrived);
   // Hand each arrival to its image; one discarded meanwhile just lets its pixels go.
   while (!g_arrived.empty()) {
@@ -207,6 +270,7 @@ void PumpImageLoads() {
     g_arrived.pop_front();
     Image* img = FindTicket(d.ticket);
     if (img == nullptr || img->stage != Stage::kDecoding) {
+      for (unsigned& texture : d.textures) gl::DeleteTextures(1, &texture);
       TheLoader().Recycle(std::move(d.chains));
       continue;
     }
@@ -215,9 +279,14 @@ void PumpImageLoads() {
       img->stage = Stage::kFailed;
       continue;
     }
+    img->trims = std::move(d.trims);
+    if (!d.textures.empty()) {
+      img->textures = std::move(d.textures);  // made and filled by the loader
+      img->stage = Stage::kReady;
+      continue;
+    }
     img->stage = Stage::kUploading;
     img->chains = std::move(d.chains);
-    img->trims = std::move(d.trims);
   }
   // Upload in load order (lowest ticket first), within this update's budget.
   size_t bytes = 0;
@@ -240,14 +309,22 @@ void PumpImageLoads() {
 void DiscardAllImages() {
   FlushBatch();
   TheLoader().CancelAll();
+  for (Decoded& d : g_arrived) {
+    for (unsigned& texture : d.textures) gl::DeleteTextures(1, &texture);
+  }
   g_arrived.clear();
+  DeleteDroppedTextures();
   for (Image& img : Images()) DeleteTextures(img);
   Images().assign(1, Image{});
 }
 
 void StopImageLoader() {
   TheLoader().Stop();
+  for (Decoded& d : g_arrived) {
+    for (unsigned& texture : d.textures) gl::DeleteTextures(1, &texture);
+  }
   g_arrived.clear();
+  DeleteDroppedTextures();
 }
 
 }  // namespace zxglfw
@@ -260,6 +337,7 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   int w = 0, h = 0, comp = 0;
   if (!stbi_info(file.c_str(), &w, &h, &comp)) return 0;
   const int maxSide = MaxTextureSize();
+  g_uploadWindow = UploadWindow();
   if (!SheetHolds(w, h, frameW, frameH, frameCount) || w > maxSide || h > maxSide) return 0;
   Image img;
   img.stage = Stage::kDecoding;

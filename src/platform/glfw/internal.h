@@ -13,6 +13,7 @@
 namespace zxglfw {
 
 GLFWwindow* Window();
+GLFWwindow* UploadWindow();  // hidden, sharing the game's textures; nullptr when there is none
 
 // window_icon.cpp
 void SetWindowIcon(GLFWwindow* window);  // from the icons in the data folder

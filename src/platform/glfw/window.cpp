@@ -113,6 +113,28 @@ void RestartPacing() {
 
 GLFWwindow* Window() { return W().window; }
 
+// A hidden window whose context shares the game's textures, for the image loader's thread to
+// make big textures in: setting aside a big texture's memory takes a software renderer tens of
+// milliseconds, which would otherwise stall an update. Made on first use (on the main thread,
+// as windows must be); nullptr when it cannot be made, and the loader then uploads on the main
+// thread.
+GLFWwindow* UploadWindow() {
+  static GLFWwindow* made = nullptr;
+  static bool tried = false;
+  if (!tried && W().window != nullptr) {
+    tried = true;
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    made = glfwCreateWindow(1, 1, "Zandrolux loader", nullptr, W().window);
+    glfwMakeContextCurrent(W().window);
+  }
+  if (W().window == nullptr && made != nullptr) {  // the game's window has closed
+    glfwDestroyWindow(made);
+    made = nullptr;
+    tried = false;
+  }
+  return made;
+}
+
 }  // namespace zxglfw
 
 // ---------------------------------------------------------------------------------------------
@@ -217,6 +239,7 @@ void CloseGlfwWindow() {
     zxglfw::ShutdownRenderer();
     glfwDestroyWindow(w.window);
     w.window = nullptr;
+    zxglfw::UploadWindow();  // closes the loader's window too
   }
   glfwTerminate();
 }
