@@ -80,33 +80,18 @@ void main() {
 // The fragment shaders, by the kinds of reading a run holds: shapes only, one-to-one reads only,
 // filtered reads only (bilinear; each mip level is a texture of its own), and the mixed one,
 // which branches on the vertex's way of reading.
-const char* const kFragmentShaders[4] = {
-    R"(#version 330 core
-in vec4 v_col;
-out vec4 o_col;
-void main() { o_col = v_col; }
-)",
-    R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_col;
-uniform sampler2D u_tex;
-out vec4 o_col;
-void main() { o_col = texelFetch(u_tex, ivec2(v_uv), 0) * v_col; }
-)",
-    R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_col;
-uniform sampler2D u_tex;
-out vec4 o_col;
-void main() { o_col = texture(u_tex, v_uv) * v_col; }
-)",
-    R"(#version 330 core
+const char* kFragmentHead = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_col;
 flat in float v_sampling;
 uniform sampler2D u_tex;
 out vec4 o_col;
-void main() {
+)";
+const char* const kFragmentBodies[4] = {
+    "void main() { o_col = v_col; }\n",
+    "void main() { o_col = texelFetch(u_tex, ivec2(v_uv), 0) * v_col; }\n",
+    "void main() { o_col = texture(u_tex, v_uv) * v_col; }\n",
+    R"(void main() {
   vec4 texel;
   if (v_sampling < -0.5) {
     texel = vec4(1.0);
@@ -161,9 +146,10 @@ void Repack() {
   rd.packed = r | (g << 8) | (b << 16) | (al << 24);
 }
 
-unsigned CompileShader(unsigned kind, const char* source) {
+unsigned CompileShader(unsigned kind, const char* head, const char* body = "") {
   unsigned s = gl::CreateShader(kind);
-  gl::ShaderSource(s, 1, &source, nullptr);
+  const char* parts[2] = {head, body};
+  gl::ShaderSource(s, 2, parts, nullptr);
   gl::CompileShader(s);
   int ok = 0;
   gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -242,7 +228,7 @@ bool InitRenderer() {
   const unsigned vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
   if (vs == 0) return false;
   for (int i = 0; i < 4; i++) {
-    const unsigned fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShaders[i]);
+    const unsigned fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentHead, kFragmentBodies[i]);
     if (fs == 0) return false;
     unsigned& program = rd.programs[i];
     program = gl::CreateProgram();
