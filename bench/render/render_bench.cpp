@@ -761,8 +761,8 @@ int RunStartup(int w, int h) {
   row("game: created", game["created"]);
   row("game: first frame on screen", game["frame"]);
   row("game: sound device ready", game["sound"]);
-  std::printf("%-34s %8.1f %8.1f\n", "game's first frame minus bare",
-              Median(game["frame"]) - Median(bare["frame"]), best(game["frame"]) - best(bare["frame"]));
+  std::printf("%-34s %8.1f\n", "game's first frame minus bare",
+              Median(game["frame"]) - Median(bare["frame"]));
   std::printf(
       "(bare: this program opening only that window and context, with one cleared frame:\n"
       " the least a game with a window takes here)\n");
