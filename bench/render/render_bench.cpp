@@ -831,8 +831,8 @@ std::map<std::string, double> ThreadCpuMs() {
 }
 
 // With --idle the benchmark opens the game as the player does (w x h, 640 x 480 by default),
-// lets its art load, then runs the real loop on the idle menu for the given seconds and reports
-// the frames per second and the CPU it took: the whole process, and per thread.
+// lets the menu settle for ten seconds, then runs the real loop on the idle menu for the given
+// seconds and reports the frames per second and the CPU it took: the whole process, and per thread.
 int RunIdle(int w, int h, double seconds) {
   if (!OpenGlfwWindow(true)) return 1;
   if (w != 640 || h != 480) SizeWindow(w, h);
@@ -844,9 +844,9 @@ int RunIdle(int w, int h, double seconds) {
     LimitGlfwLoop(s, 0);
     RunGlfwLoop(*app);
   };
-  // The art loads, the loop finds out whether the display paces the swaps, and the grid store
-  // comes in.
-  for (int i = 0; i < 40 && (i < 6 || app->m_Reload != 0); i++) run(0.5);
+  // Ten seconds first, as the menu settles: the art loads, the loop finds out whether the display
+  // paces the swaps, the grid store comes in and the clip ring (8 s) fills once.
+  for (int i = 0; i < 60 && (i < 20 || app->m_Reload != 0); i++) run(0.5);
   const std::map<std::string, double> threads0 = ThreadCpuMs();
   const double cpu0 = ProcessCpuMs();
   const int frames0 = GlfwFramesShown();
