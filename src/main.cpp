@@ -14,6 +14,7 @@
 #include "app/replay_summary.h"
 #include "platform/framework.h"
 #include "platform/glfw/glfw_backend.h"
+#include "platform/glfw/prefault.h"
 #include "platform/replay.h"
 
 namespace {
@@ -76,13 +77,18 @@ int main(int argc, char** argv) {
   }
   c_MyApp* app = c_MyApp::m_new();
   int status = 0;
-  if (replayPath != nullptr) {
-    status = ReplayInGlfwWindow(*app, tape);
-    std::fputs(ReplaySummary(*app).c_str(), stdout);
-  } else {
-    CreateGlfwApp(*app);
-    status = RunGlfwLoop(*app);
-    if (!FinishGlfwRecording() && status == 0) status = 1;
+  {
+    // The grid store's pages come in once the game is up, before the first game clears it.
+    const PagesInBackground store(app->m_Store.data(), sizeof(float) * app->m_Store.size(),
+                                  std::chrono::seconds(2));
+    if (replayPath != nullptr) {
+      status = ReplayInGlfwWindow(*app, tape);
+      std::fputs(ReplaySummary(*app).c_str(), stdout);
+    } else {
+      CreateGlfwApp(*app);
+      status = RunGlfwLoop(*app);
+      if (!FinishGlfwRecording() && status == 0) status = 1;
+    }
   }
   delete app;
   CloseGlfwWindow();

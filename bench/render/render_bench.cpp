@@ -7,7 +7,10 @@
 // playback sheet is generated at start, so those numbers do not depend on the game's art; the loading ones
 // read the sheets from data/ beside the program.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +40,7 @@
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
 #include "platform/glfw/pixels.h"
+#include "platform/glfw/prefault.h"
 
 namespace {
 
@@ -579,55 +585,303 @@ int RunScreens(int w, int h, int frames) {
 
 // ---- start-up ----
 
-double ResidentMiB() {
+// A line of /proc/self/status in MiB ("VmRSS" resident now, "VmHWM" the most it has been).
+double StatusMiB(const char* field) {
   FILE* f = std::fopen("/proc/self/status", "r");
   if (f == nullptr) return 0;
   char line[256];
   double kib = 0;
+  const size_t n = std::strlen(field);
   while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::sscanf(line, "VmRSS: %lf", &kib) == 1) break;
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':' && std::sscanf(line + n + 1, "%lf", &kib) == 1) {
+      break;
+    }
   }
   std::fclose(f);
   return kib / 1024;
 }
 
-// With --startup the benchmark goes through the game's start the way main does, timing each
-// step up to the first frame on screen, then lets the art load at the window's size (which picks
-// the art level) and reports the resident memory.
-int RunStartup(int w, int h) {
-  const Clock::time_point start = Clock::now();
-  Clock::time_point mark = start;
-  auto step = [&mark](const char* what) {
-    const Clock::time_point now = Clock::now();
-    std::printf("%-28s %8.1f ms\n", what, Ms(now - mark));
-    mark = now;
-  };
+// Start-up is timed in fresh processes, as a player gets it: the benchmark runs itself again
+// with --startup-child and reads the "@name value" lines the child prints. The clock starts just
+// before the child's exec (ZX_STARTUP_T0, in CLOCK_MONOTONIC nanoseconds), so loading the program
+// and its libraries counts too.
+double MsSinceExec() {
+  static const long long t0 = [] {
+    const char* env = std::getenv("ZX_STARTUP_T0");
+    return env != nullptr ? std::atoll(env) : 0LL;
+  }();
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec - t0) / 1e6;
+}
+
+void Report(const char* name, double value) {
+  std::printf("@%s %.3f\n", name, value);
+  std::fflush(stdout);
+}
+
+// The floor: what any program pays here for a 640 x 480 window with an OpenGL 3.3 context and one
+// cleared frame on screen (the GL driver is loaded and set up inside glfwCreateWindow).
+int StartupChildBare() {
+  Report("main", MsSinceExec());
+  if (!glfwInit()) return 1;
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  GLFWwindow* window = glfwCreateWindow(640, 480, "bare", nullptr, nullptr);
+  if (window == nullptr) return 1;
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+  Report("window", MsSinceExec());
+  const auto clear = reinterpret_cast<void (*)(unsigned)>(glfwGetProcAddress("glClear"));
+  glfwShowWindow(window);
+  clear(GL_COLOR_BUFFER_BIT);
+  glfwSwapBuffers(window);
+  Report("frame", MsSinceExec());
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return 0;
+}
+
+// The game's own start, step by step as main goes through it; the first frame comes from the
+// real loop.
+int StartupChildGame() {
+  Report("main", MsSinceExec());
   if (!OpenGlfwWindow(true)) return 1;
-  step("window and GL context");
+  Report("window", MsSinceExec());
   std::unique_ptr<c_MyApp> app(c_MyApp::m_new());
-  app->p_OnCreate();
-  step("game created");
-  zxglfw::BeforeUpdate();
-  app->p_OnUpdate();
-  zxglfw::AfterUpdate();
-  BeginGlfwFrame();
-  app->p_OnRender();
-  EndGlfwFrame();
-  step("first frame");
-  std::printf("%-28s %8.1f ms\n", "first frame after start", Ms(Clock::now() - start));
+  CreateGlfwApp(*app);
+  Report("created", MsSinceExec());
+  LimitGlfwLoop(0, 1);
+  RunGlfwLoop(*app);
+  Report("frame", MsSinceExec());
   StopChannel(0);  // waits for the sound device, opened alongside since the window's start
-  std::printf("%-28s %8.1f ms\n", "sound device ready after", Ms(Clock::now() - start));
+  Report("sound", MsSinceExec());
+  app.reset();
+  CloseGlfwWindow();
+  return 0;
+}
+
+// Memory at the art level that a w x h window picks: on the menu once its art has loaded, and
+// again after game A has started (its sheets, and the grid store every game clears).
+int StartupChildMemory(int w, int h) {
+  if (!OpenGlfwWindow(true)) return 1;
   SizeWindow(w, h);
-  auto frame = [&app] {
-    zxglfw::BeforeUpdate();
-    app->p_OnUpdate();
-    zxglfw::AfterUpdate();
-    BeginGlfwFrame();
-    app->p_OnRender();
-    EndGlfwFrame();
+  std::unique_ptr<c_MyApp> app(c_MyApp::m_new());
+  // As main does: the grid store's pages come in two seconds after the start.
+  auto store = std::make_unique<PagesInBackground>(app->m_Store.data(), sizeof(float) * app->m_Store.size(),
+                                                   std::chrono::seconds(2));
+  CreateGlfwApp(*app);
+  auto run = [&app](double seconds) {
+    LimitGlfwLoop(seconds, 0);
+    RunGlfwLoop(*app);
   };
-  for (int i = 0; i < 60 || (i < 1200 && app->m_Reload != 0); i++) frame();
-  std::printf("resident memory at %dx%d: %.0f MiB\n", w, h, ResidentMiB());
+  for (int i = 0; i < 40 && (i < 5 || app->m_Reload != 0); i++) run(0.5);
+  run(1);
+  Report("level", app->m_ResLevel);
+  Report("menu", StatusMiB("VmRSS"));
+  app->m_Game = 1;
+  app->m_Mode = 11;
+  for (int i = 0; i < 20 && (i < 2 || app->m_Mode != 10 || app->m_Reload != 0); i++) run(0.5);
+  run(1);
+  Report("game", StatusMiB("VmRSS"));
+  Report("peak", StatusMiB("VmHWM"));
+  store.reset();
+  app.reset();
+  CloseGlfwWindow();
+  return 0;
+}
+
+// Runs this program again with `args`; the values it reported by name, empty when it failed.
+std::map<std::string, double> RunChild(const std::vector<std::string>& args) {
+  std::map<std::string, double> values;
+  int out[2];
+  if (pipe(out) != 0) return values;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, 2);  // the sound library's complaints, once per run
+    std::vector<char*> argv{const_cast<char*>("zandrolux_render_bench")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    const std::string t0 = std::to_string(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    setenv("ZX_STARTUP_T0", t0.c_str(), 1);
+    execv("/proc/self/exe", argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  if (pid < 0) {
+    close(out[0]);
+    return values;
+  }
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  size_t at = 0;
+  while ((at = text.find('@', at)) != std::string::npos) {
+    char name[64];
+    double value = 0;
+    if (std::sscanf(text.c_str() + at + 1, "%63s %lf", name, &value) == 2) values[name] = value;
+    at++;
+  }
+  return values;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// With --startup the benchmark times the game's start from the program's start up to its first
+// frame on screen, next to the bare window and context that any program pays for here, in
+// fresh processes taken in turns (the median and the best of several); then the resident memory
+// at each art level, one process per level (or only at w x h when given).
+int RunStartup(int w, int h) {
+  constexpr int kRuns = 7;
+  std::map<std::string, std::vector<double>> bare, game;
+  for (int run = 0; run < kRuns; run++) {
+    for (auto* into : {&bare, &game}) {
+      const auto values = RunChild({"--startup-child", into == &bare ? "bare" : "game"});
+      if (values.empty()) {
+        std::printf("a start-up run failed (see zandrolux_render_bench --startup-child %s)\n",
+                    into == &bare ? "bare" : "game");
+        return 1;
+      }
+      for (const auto& [name, value] : values) (*into)[name].push_back(value);
+    }
+  }
+  std::printf("start-up of a 640x480 window, ms after the program was started (%d runs each)\n", kRuns);
+  std::printf("%-34s %8s %8s\n", "", "median", "best");
+  const auto best = [](const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+  };
+  const auto row = [&best](const char* what, const std::vector<double>& v) {
+    std::printf("%-34s %8.1f %8.1f\n", what, Median(v), best(v));
+  };
+  row("bare: program loaded", bare["main"]);
+  row("bare: window and GL context", bare["window"]);
+  row("bare window and context on screen", bare["frame"]);
+  row("game: program loaded", game["main"]);
+  row("game: window and GL context", game["window"]);
+  row("game: created", game["created"]);
+  row("game: first frame on screen", game["frame"]);
+  row("game: sound device ready", game["sound"]);
+  std::printf("%-34s %8.1f\n", "game's first frame minus bare",
+              Median(game["frame"]) - Median(bare["frame"]));
+  std::printf(
+      "(bare: this program opening only that window and context, with one cleared frame:\n"
+      " the least a game with a window takes here)\n");
+
+  struct Size {
+    int w, h;
+  };
+  std::vector<Size> sizes = {{600, 450}, {640, 480}, {1280, 960}};  // art levels 1, 2 and 4
+  if (w > 0 && h > 0) sizes = {{w, h}};
+  std::printf("\nresident memory, MiB: the menu with its art in, after game A has started, and the peak\n");
+  std::printf("%-10s %6s %8s %8s %8s\n", "window", "level", "menu", "game A", "peak");
+  for (const Size& s : sizes) {
+    const auto values = RunChild({"--startup-child", "memory", std::to_string(s.w), std::to_string(s.h)});
+    if (values.empty()) {
+      std::printf("%4dx%-5d did not run\n", s.w, s.h);
+      continue;
+    }
+    const auto get = [&values](const char* name) {
+      const auto it = values.find(name);
+      return it == values.end() ? 0.0 : it->second;
+    };
+    std::printf("%4dx%-5d %6.0f %8.0f %8.0f %8.0f\n", s.w, s.h, get("level"), get("menu"), get("game"),
+                get("peak"));
+  }
+  return 0;
+}
+
+int RunStartupChild(int argc, char** argv) {
+  const std::string kind = argc >= 3 ? argv[2] : "";
+  if (kind == "bare") return StartupChildBare();
+  if (kind == "game") return StartupChildGame();
+  if (kind == "memory" && argc >= 5) return StartupChildMemory(std::atoi(argv[3]), std::atoi(argv[4]));
+  std::fprintf(stderr, "usage: zandrolux_render_bench --startup-child bare | game | memory W H\n");
+  return 2;
+}
+
+// ---- the idle menu ----
+
+// CPU time of each thread of this process, in ms, by thread name (the software renderer's threads
+// are called llvmpipe-N).
+std::map<std::string, double> ThreadCpuMs() {
+  std::map<std::string, double> byName;
+  DIR* dir = opendir("/proc/self/task");
+  if (dir == nullptr) return byName;
+  const double msPerTick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  while (const dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    FILE* f = std::fopen((std::string("/proc/self/task/") + e->d_name + "/stat").c_str(), "r");
+    if (f == nullptr) continue;
+    char line[1024] = {};
+    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    const char* open = std::strchr(line, '(');
+    const char* close = std::strrchr(line, ')');
+    if (!got || open == nullptr || close == nullptr) continue;
+    unsigned long long utime = 0, stime = 0;
+    // After the name: the state, fields 4 to 13, then utime and stime.
+    const char* format = "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu";
+    if (std::sscanf(close + 2, format, &utime, &stime) != 2) continue;
+    const std::string name(open + 1, close);
+    byName[name.rfind("llvmpipe", 0) == 0 ? "renderer threads" : name] +=
+        static_cast<double>(utime + stime) * msPerTick;
+  }
+  closedir(dir);
+  return byName;
+}
+
+// With --idle the benchmark opens the game as the player does (w x h, 640 x 480 by default),
+// lets the menu settle for ten seconds, then runs the real loop on the idle menu for the given
+// seconds and reports the frames per second and the CPU it took: the whole process, and per thread.
+int RunIdle(int w, int h, double seconds) {
+  if (!OpenGlfwWindow(true)) return 1;
+  if (w != 640 || h != 480) SizeWindow(w, h);
+  std::unique_ptr<c_MyApp> app(c_MyApp::m_new());
+  auto store = std::make_unique<PagesInBackground>(app->m_Store.data(), sizeof(float) * app->m_Store.size(),
+                                                   std::chrono::seconds(2));
+  CreateGlfwApp(*app);
+  auto run = [&app](double s) {
+    LimitGlfwLoop(s, 0);
+    RunGlfwLoop(*app);
+  };
+  // Ten seconds first, as the menu settles: the art loads, the loop finds out whether the display
+  // paces the swaps, the grid store comes in and the clip ring (8 s) fills once.
+  for (int i = 0; i < 60 && (i < 20 || app->m_Reload != 0); i++) run(0.5);
+  const std::map<std::string, double> threads0 = ThreadCpuMs();
+  const double cpu0 = ProcessCpuMs();
+  const int frames0 = GlfwFramesShown();
+  const Clock::time_point start = Clock::now();
+  run(seconds);
+  const double wallMs = Ms(Clock::now() - start);
+  const double cpuMs = ProcessCpuMs() - cpu0;
+  const int frames = GlfwFramesShown() - frames0;
+  std::printf("idle menu at %dx%d for %.1f s: %.1f frames per second, %.2f ms of CPU per frame\n",
+              DeviceWidth(), DeviceHeight(), wallMs / 1000, 1000.0 * frames / wallMs,
+              frames > 0 ? cpuMs / frames : 0);
+  std::printf("%-24s %6.2f cores\n", "whole process", cpuMs / wallMs);
+  for (const auto& [name, ms] : ThreadCpuMs()) {
+    const auto before = threads0.find(name);
+    const double spent = ms - (before == threads0.end() ? 0 : before->second);
+    if (spent > 0) std::printf("  %-22s %6.2f cores\n", name.c_str(), spent / wallMs);
+  }
+  store.reset();
   app.reset();
   CloseGlfwWindow();
   return 0;
@@ -676,7 +930,12 @@ int main(int argc, char** argv) {
     return RunScreens(w, h, argc >= 5 ? std::atoi(argv[4]) : 120);
   }
   if (argc >= 2 && std::string(argv[1]) == "--startup") {
-    return RunStartup(argc >= 4 ? std::atoi(argv[2]) : 640, argc >= 4 ? std::atoi(argv[3]) : 480);
+    return RunStartup(argc >= 4 ? std::atoi(argv[2]) : 0, argc >= 4 ? std::atoi(argv[3]) : 0);
+  }
+  if (argc >= 2 && std::string(argv[1]) == "--startup-child") return RunStartupChild(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--idle") {
+    const int w = argc >= 4 ? std::atoi(argv[2]) : 640, h = argc >= 4 ? std::atoi(argv[3]) : 480;
+    return RunIdle(w, h, argc >= 5 ? std::atof(argv[4]) : 10);
   }
   // The generated sheet lives in a folder of its own, which also links to the game's "-hd2"
   // sheets in data/ beside the benchmark (or in ZANDROLUX_DATA when that is set).

@@ -2,11 +2,13 @@
 // whole (WAV or Ogg through libsndfile) into 16-bit buffers. Rate is the pitch, volume the gain,
 // pan a position on a circle around the listener. Without an audio device every call is silent
 // and the game runs on. The device opens on a thread of its own while the window and the game
-// start (some sound servers take a while to answer); the first sound call waits for it.
+// start (some sound servers take a while to answer). Sounds loaded meanwhile are decoded at once
+// and handed to the device when it is there; the first call that needs the device waits for it.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <sndfile.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
@@ -25,6 +27,9 @@ constexpr int kChannels = 32;
 struct Sound {
   bool used = false;
   unsigned buffer = 0;  // 0 when there is no device: the sound exists but plays silently
+  // Loaded while the device was still opening: the samples wait here for it.
+  std::vector<int16_t> pending;
+  int channels = 0, rate = 0;
 };
 
 struct Audio {
@@ -45,9 +50,41 @@ std::thread& Opener() {
   return opener;
 }
 
-// Every use of the device goes through here, so none runs while it is still being opened.
+std::atomic<bool>& OpenerDone() {
+  static std::atomic<bool> done{false};
+  return done;
+}
+
+// A buffer of 16-bit samples on the device; 0 when the device refuses it.
+unsigned MakeBuffer(const std::vector<int16_t>& samples, int channels, int rate) {
+  unsigned buffer = 0;
+  alGetError();
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(int16_t)), rate);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &buffer);
+    return 0;
+  }
+  return buffer;
+}
+
+// Every use of the device goes through here, so none runs while it is still being opened. Once
+// it is open, the sounds loaded meanwhile get their buffers.
 void AwaitDevice() {
-  if (Opener().joinable()) Opener().join();
+  if (!Opener().joinable()) return;
+  Opener().join();
+  for (Sound& s : A().sounds) {
+    if (s.used && !s.pending.empty() && A().context != nullptr) {
+      s.buffer = MakeBuffer(s.pending, s.channels, s.rate);
+    }
+    s.pending = {};
+  }
+}
+
+// Whether the device has been opened (or found missing) by now, without waiting for it.
+bool DeviceSettled() {
+  return !Opener().joinable() || OpenerDone().load(std::memory_order_acquire);
 }
 
 bool On() {
@@ -104,6 +141,7 @@ void OpenDevice() {
     a.context = nullptr;
     a.device = nullptr;
     Print("no audio device: sound is off");
+    OpenerDone().store(true, std::memory_order_release);
     return;
   }
   for (int c = 0; c < kChannels; c++) {
@@ -114,12 +152,14 @@ void OpenDevice() {
     alSourcei(a.sources[c], AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(a.sources[c], AL_POSITION, 0, 0, -1);
   }
+  OpenerDone().store(true, std::memory_order_release);
 }
 
 }  // namespace
 
 void InitAudio() {
   if (Opener().joinable() || A().device != nullptr) return;
+  OpenerDone().store(false);
   try {
     Opener() = std::thread(OpenDevice);
   } catch (const std::system_error&) {
@@ -158,15 +198,14 @@ SoundHandle LoadSound(const std::string& path) {
   if (!zxglfw::Decode(DataPath() + path, samples, channels, rate)) return 0;
   zxglfw::Sound sound;
   sound.used = true;
-  if (zxglfw::On()) {
-    alGetError();
-    alGenBuffers(1, &sound.buffer);
-    alBufferData(sound.buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
-                 static_cast<ALsizei>(samples.size() * sizeof(int16_t)), rate);
-    if (alGetError() != AL_NO_ERROR) {
-      alDeleteBuffers(1, &sound.buffer);
-      return 0;
-    }
+  if (!zxglfw::DeviceSettled()) {
+    // The first frames do not wait for a slow sound server: the buffer is made once it answers.
+    sound.pending = std::move(samples);
+    sound.channels = channels;
+    sound.rate = rate;
+  } else if (zxglfw::On()) {
+    sound.buffer = zxglfw::MakeBuffer(samples, channels, rate);
+    if (sound.buffer == 0) return 0;
   }
   auto& sounds = A().sounds;
   for (size_t i = 1; i < sounds.size(); i++) {
@@ -200,7 +239,8 @@ void DiscardSound(SoundHandle handle) {
 
 void PlaySound(SoundHandle handle, int channel, int flags) {
   const zxglfw::Sound* sound = zxglfw::FindSound(handle);
-  if (sound == nullptr || sound->buffer == 0 || !zxglfw::ValidChannel(channel)) return;
+  // The channel check comes first: it waits for the device, which may still owe this sound its buffer.
+  if (sound == nullptr || !zxglfw::ValidChannel(channel) || sound->buffer == 0) return;
   const unsigned source = A().sources[channel];
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(sound->buffer));

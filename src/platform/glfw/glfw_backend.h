@@ -22,6 +22,10 @@ void EndGlfwFrame();
 int GlfwDrawCallsLastFrame();  // draw calls the renderer issued for the last finished frame
 double GlfwFillLastFrame();    // pixels its triangles covered (overlaps counted each time)
 void SetGlfwVsync(bool on);
+// For the benchmark: every later RunGlfwLoop also returns (with 0) after `seconds` or after
+// `frames` more frames, whichever comes first (0 = no such limit); and the frames it has shown.
+void LimitGlfwLoop(double seconds, int frames);
+int GlfwFramesShown();
 
 // Replays: recording runs around the loop; a replay drives the app itself (tape.cpp).
 namespace replay { class Reader; }

@@ -34,6 +34,9 @@ struct WindowState {
   bool savesOff = false;  // the state file could not be read nor moved aside: never overwrite it
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   char lastError[256] = {};
+  int framesShown = 0;
+  double stopAfter = 0;  // for the benchmark: the loop returns after this long (seconds) ...
+  int stopFrames = 0;    // ... or this many frames; 0 = no limit
 };
 
 WindowState& W() {
@@ -193,8 +196,14 @@ bool OpenGlfwWindow(bool withSound) {
 int RunGlfwLoop(c_App& app) {
   zxglfw::WindowState& w = W();
   if (w.window == nullptr) return 1;
-  double last = zxglfw::Now(), owed = 0, lastSwap = last;
-  while (!w.ended) {
+  // One update is owed from the start, so the very first frame already shows the game's picture.
+  double last = zxglfw::Now(), owed = 1.0 / w.rate, lastSwap = last;
+  const double stopAt = w.stopAfter > 0 ? last + w.stopAfter : 0;
+  const int stopFrames = w.stopFrames > 0 ? w.framesShown + w.stopFrames : 0;
+  const auto limitReached = [&] {
+    return (stopAt > 0 && zxglfw::Now() >= stopAt) || (stopFrames > 0 && w.framesShown >= stopFrames);
+  };
+  while (!w.ended && !limitReached()) {
     glfwPollEvents();
     zxglfw::DispatchFocus(app);
     zxglfw::RefreshSizes();
@@ -219,9 +228,12 @@ int RunGlfwLoop(c_App& app) {
     app.p_OnRender();
     zxglfw::TapeAfter();
     zxglfw::FlushBatch();
-    zxglfw::CaptureFrame(w.fbW, w.fbH);
+    // The clip's ring starts with the second frame: setting it up (a small framebuffer, and a
+    // scaling pass that a software driver compiles first) would hold the first one back.
+    if (w.framesShown > 0) zxglfw::CaptureFrame(w.fbW, w.fbH);
     zxglfw::EndFrame();
     glfwSwapBuffers(w.window);
+    w.framesShown++;
     // Only back-to-back frames tell whether the display held the swap.
     const double swapped = zxglfw::Now();
     if (lastSwap >= 0) w.pacing.Swapped(swapped - lastSwap, w.refreshPeriod);
@@ -255,6 +267,12 @@ void EndGlfwFrame() {
 }
 
 int GlfwDrawCallsLastFrame() { return zxglfw::DrawCallsLastFrame(); }
+
+void LimitGlfwLoop(double seconds, int frames) {
+  W().stopAfter = seconds;
+  W().stopFrames = frames;
+}
+int GlfwFramesShown() { return W().framesShown; }
 
 void SetGlfwVsync(bool on) {
   glfwSwapInterval(on ? 1 : 0);
