@@ -263,6 +263,7 @@ void PumpImageLoads() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   DeleteDroppedTextures();
+  if (g_uploadWindow.load() == nullptr) g_uploadWindow = UploadWindow();
   TheLoader().TakeDone(g_arrived);
   // Hand each arrival to its image; one discarded meanwhile just lets its pixels go.
   while (!g_arrived.empty()) {
@@ -320,6 +321,7 @@ void DiscardAllImages() {
 
 void StopImageLoader() {
   TheLoader().Stop();
+  g_uploadWindow = nullptr;  // its window closes next
   for (Decoded& d : g_arrived) {
     for (unsigned& texture : d.textures) gl::DeleteTextures(1, &texture);
   }

@@ -118,13 +118,14 @@ GLFWwindow* Window() { return W().window; }
 
 // A hidden window whose context shares the game's textures, for the image loader's thread to
 // make big textures in: setting aside a big texture's memory takes a software renderer tens of
-// milliseconds, which would otherwise stall an update. Made on first use (on the main thread,
-// as windows must be); nullptr when it cannot be made, and the loader then uploads on the main
-// thread.
+// milliseconds, which would otherwise stall an update. Made on first use once a frame is on
+// screen (on the main thread, as windows must be: making it takes tens of milliseconds the first
+// frame need not wait for); nullptr until then, or when it cannot be made, and the loader then
+// uploads on the main thread.
 GLFWwindow* UploadWindow() {
   static GLFWwindow* made = nullptr;
   static bool tried = false;
-  if (!tried && W().window != nullptr) {
+  if (!tried && W().window != nullptr && W().framesShown > 0) {
     tried = true;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     made = glfwCreateWindow(1, 1, "Zandrolux loader", nullptr, W().window);
@@ -264,6 +265,7 @@ void BeginGlfwFrame() {
 void EndGlfwFrame() {
   zxglfw::EndFrame();
   if (W().window != nullptr) glfwSwapBuffers(W().window);
+  W().framesShown++;
 }
 
 int GlfwDrawCallsLastFrame() { return zxglfw::DrawCallsLastFrame(); }
