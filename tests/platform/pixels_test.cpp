@@ -318,3 +318,18 @@ TEST(Pixels, ABorderedLevelRepeatsItsEdges) {
     }
   }
 }
+
+TEST(Pixels, ClipFramesPackToRgb565WithEachChannelRounded) {
+  const struct {
+    uint8_t r, g, b;
+    uint16_t packed;
+  } cases[] = {{0, 0, 0, 0x0000},     {255, 255, 255, 0xFFFF}, {255, 0, 0, 0xF800},
+               {0, 255, 0, 0x07E0},   {0, 0, 255, 0x001F},     {128, 128, 128, 0x8410},
+               {4, 2, 4, 0x0000},     {5, 3, 5, 0x0821}};  // just under and just over half a level
+  for (const auto& c : cases) {
+    const uint8_t rgba[4] = {c.r, c.g, c.b, 255};
+    uint16_t out = 0;
+    PackRgb565(rgba, &out, 1);
+    EXPECT_EQ(out, c.packed) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+}

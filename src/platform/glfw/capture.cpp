@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/glfw/internal.h"
+#include "platform/glfw/pixels.h"
 
 namespace zxglfw {
 namespace {
@@ -75,6 +76,7 @@ struct Capture {
   const char* notice = "";
   // The ring and its small framebuffer.
   std::vector<ClipFrame> ring;
+  std::vector<uint8_t> readBack;  // one ring frame as read, before packing
   int ringNext = 0, ringCount = 0;
   double nextGrab = 0;
   unsigned fbo = 0, rbo = 0;
@@ -298,8 +300,12 @@ void GrabClipFrame(int fbW, int fbH) {
   f.w = c.smallW;
   f.h = c.smallH;
   f.pixels.resize(static_cast<size_t>(f.w) * f.h);
-  gl.PixelStorei(GL_PACK_ALIGNMENT, 2);
-  gl.ReadPixels(0, 0, f.w, f.h, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, f.pixels.data());
+  // Read in the framebuffer's own layout (a plain copy for a software renderer, where packing to
+  // 5-6-5 takes its slow general path) and pack here.
+  c.readBack.resize(static_cast<size_t>(f.w) * f.h * 4);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl.ReadPixels(0, 0, f.w, f.h, GL_RGBA, GL_UNSIGNED_BYTE, c.readBack.data());
+  PackRgb565(c.readBack.data(), f.pixels.data(), f.pixels.size());
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (scissor) gl.Enable(GL_SCISSOR_TEST);
   c.ringNext = (c.ringNext + 1) % kRingFrames;

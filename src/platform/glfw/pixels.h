@@ -327,4 +327,12 @@ inline PixelLevel CutRect(const uint8_t* rgba, int sheetW, int x, int y, int w, 
   return out;
 }
 
+// RGBA bytes to RGB565 (red in the top five bits, each channel rounded to its nearest level).
+inline void PackRgb565(const uint8_t* rgba, uint16_t* out, size_t count) {
+  for (size_t i = 0; i < count; i++, rgba += 4) {
+    const unsigned r = (rgba[0] * 31u + 127) / 255, g = (rgba[1] * 63u + 127) / 255, b = (rgba[2] * 31u + 127) / 255;
+    out[i] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+  }
+}
+
 }  // namespace zxglfw
