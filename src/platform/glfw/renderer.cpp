@@ -111,8 +111,14 @@ int ShaderFor(int kinds) {
 }
 
 struct Renderer {
-  unsigned programs[4] = {}, vao = 0, vbo = 0, ibo = 0, white = 0;
+  unsigned vertexShader = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
+  // The shader programs, each built the first time a run needs it (building one takes a
+  // software renderer milliseconds the first frame need not wait for), with the window size
+  // its clip-space uniform was last set for.
+  unsigned programs[4] = {};
+  bool programFailed[4] = {};
   int toClipLocs[4] = {-1, -1, -1, -1};
+  float clipW[4] = {}, clipH[4] = {};
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<Batch> batches;
@@ -219,35 +225,52 @@ void ShapeQuad(const float x[4], const float y[4]) {
 
 }  // namespace
 
-bool InitRenderer() {
+// Binds shader `i` for the current window size, building it first if no run has needed it yet;
+// 0 when it cannot be built.
+unsigned UseProgramFor(int i) {
   Renderer& rd = R();
-  if (!gl::Load()) {
-    std::fprintf(stderr, "cannot open a window: OpenGL 3.3 is not available\n");
-    return false;
-  }
-  const unsigned vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  if (vs == 0) return false;
-  for (int i = 0; i < 4; i++) {
+  unsigned& program = rd.programs[i];
+  if (program == 0) {
+    if (rd.programFailed[i]) return 0;
     const unsigned fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentHead, kFragmentBodies[i]);
-    if (fs == 0) return false;
-    unsigned& program = rd.programs[i];
-    program = gl::CreateProgram();
-    gl::AttachShader(program, vs);
-    gl::AttachShader(program, fs);
-    gl::LinkProgram(program);
-    gl::DeleteShader(fs);
     int linked = 0;
-    gl::GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (fs != 0) {
+      program = gl::CreateProgram();
+      gl::AttachShader(program, rd.vertexShader);
+      gl::AttachShader(program, fs);
+      gl::LinkProgram(program);
+      gl::DeleteShader(fs);
+      gl::GetProgramiv(program, GL_LINK_STATUS, &linked);
+    }
     if (!linked) {
-      std::fprintf(stderr, "shader program did not link\n");
-      return false;
+      std::fprintf(stderr, "shader program %d did not build\n", i);
+      if (program != 0) gl::DeleteProgram(program);
+      program = 0;
+      rd.programFailed[i] = true;
+      return 0;
     }
     gl::UseProgram(program);
     const int tex = gl::GetUniformLocation(program, "u_tex");
     if (tex >= 0) gl::Uniform1i(tex, 0);
     rd.toClipLocs[i] = gl::GetUniformLocation(program, "u_toClip");
   }
-  gl::DeleteShader(vs);
+  gl::UseProgram(program);
+  if (rd.fbW > 0 && rd.fbH > 0 && (rd.clipW[i] != rd.fbW || rd.clipH[i] != rd.fbH)) {
+    gl::Uniform2f(rd.toClipLocs[i], 2.0f / rd.fbW, 2.0f / rd.fbH);
+    rd.clipW[i] = rd.fbW;
+    rd.clipH[i] = rd.fbH;
+  }
+  return program;
+}
+
+bool InitRenderer() {
+  Renderer& rd = R();
+  if (!gl::Load()) {
+    std::fprintf(stderr, "cannot open a window: OpenGL 3.3 is not available\n");
+    return false;
+  }
+  rd.vertexShader = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  if (rd.vertexShader == 0 || UseProgramFor(0) == 0) return false;  // shapes: the GL works
 
   gl::GenVertexArrays(1, &rd.vao);
   gl::BindVertexArray(rd.vao);
@@ -288,7 +311,10 @@ void ShutdownRenderer() {
   gl::DeleteBuffers(1, &rd.ibo);
   gl::DeleteBuffers(1, &rd.vbo);
   gl::DeleteVertexArrays(1, &rd.vao);
-  for (unsigned program : rd.programs) gl::DeleteProgram(program);
+  for (unsigned program : rd.programs) {
+    if (program != 0) gl::DeleteProgram(program);
+  }
+  gl::DeleteShader(rd.vertexShader);
   rd = Renderer{};
 }
 
@@ -307,10 +333,6 @@ void BeginFrame(int fbW, int fbH) {
   gl::Viewport(0, 0, fbW, fbH);
   gl::ClearColor(0, 0, 0, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT);
-  for (int i = 0; i < 4; i++) {
-    gl::UseProgram(rd.programs[i]);
-    gl::Uniform2f(rd.toClipLocs[i], 2.0f / static_cast<float>(fbW), 2.0f / static_cast<float>(fbH));
-  }
 }
 
 void FlushBatch() {
@@ -332,7 +354,7 @@ void FlushBatch() {
   for (const Batch& b : rd.batches) {
     const int shader = ShaderFor(b.kinds);
     if (shader != boundShader) {
-      gl::UseProgram(rd.programs[shader]);
+      if (UseProgramFor(shader) == 0) continue;  // told once; the run is left out
       boundShader = shader;
     }
     const unsigned tex = b.texture != 0 ? b.texture : rd.white;
