@@ -664,20 +664,26 @@ int StartupChildGame() {
   return 0;
 }
 
+// The game as main starts it in the open window, run by the real loop a given time at once.
+struct RealGame {
+  std::unique_ptr<c_MyApp> app{c_MyApp::m_new()};
+  // As main does: the grid store's pages come in two seconds after the start.
+  PagesInBackground store{app->m_Store.data(), sizeof(float) * app->m_Store.size(), std::chrono::seconds(2)};
+  RealGame() { CreateGlfwApp(*app); }
+  void Run(double seconds) {
+    LimitGlfwLoop(seconds, 0);
+    RunGlfwLoop(*app);
+  }
+};
+
 // Memory at the art level that a w x h window picks: on the menu once its art has loaded, and
 // again after game A has started (its sheets, and the grid store every game clears).
 int StartupChildMemory(int w, int h) {
   if (!OpenGlfwWindow(true)) return 1;
   SizeWindow(w, h);
-  std::unique_ptr<c_MyApp> app(c_MyApp::m_new());
-  // As main does: the grid store's pages come in two seconds after the start.
-  auto store = std::make_unique<PagesInBackground>(app->m_Store.data(), sizeof(float) * app->m_Store.size(),
-                                                   std::chrono::seconds(2));
-  CreateGlfwApp(*app);
-  auto run = [&app](double seconds) {
-    LimitGlfwLoop(seconds, 0);
-    RunGlfwLoop(*app);
-  };
+  auto game = std::make_unique<RealGame>();
+  std::unique_ptr<c_MyApp>& app = game->app;
+  auto run = [&game](double seconds) { game->Run(seconds); };
   for (int i = 0; i < 40 && (i < 5 || app->m_Reload != 0); i++) run(0.5);
   run(1);
   Report("level", app->m_ResLevel);
@@ -688,8 +694,7 @@ int StartupChildMemory(int w, int h) {
   run(1);
   Report("game", StatusMiB("VmRSS"));
   Report("peak", StatusMiB("VmHWM"));
-  store.reset();
-  app.reset();
+  game.reset();
   CloseGlfwWindow();
   return 0;
 }
@@ -853,14 +858,9 @@ std::map<std::string, double> ThreadCpuMs() {
 int RunIdle(int w, int h, double seconds) {
   if (!OpenGlfwWindow(true)) return 1;
   if (w != 640 || h != 480) SizeWindow(w, h);
-  std::unique_ptr<c_MyApp> app(c_MyApp::m_new());
-  auto store = std::make_unique<PagesInBackground>(app->m_Store.data(), sizeof(float) * app->m_Store.size(),
-                                                   std::chrono::seconds(2));
-  CreateGlfwApp(*app);
-  auto run = [&app](double s) {
-    LimitGlfwLoop(s, 0);
-    RunGlfwLoop(*app);
-  };
+  auto game = std::make_unique<RealGame>();
+  std::unique_ptr<c_MyApp>& app = game->app;
+  auto run = [&game](double s) { game->Run(s); };
   // Ten seconds first, as the menu settles: the art loads, the loop finds out whether the display
   // paces the swaps, the grid store comes in and the clip ring (8 s) fills once.
   for (int i = 0; i < 60 && (i < 20 || app->m_Reload != 0); i++) run(0.5);
@@ -881,8 +881,7 @@ int RunIdle(int w, int h, double seconds) {
     const double spent = ms - (before == threads0.end() ? 0 : before->second);
     if (spent > 0) std::printf("  %-22s %6.2f cores\n", name.c_str(), spent / wallMs);
   }
-  store.reset();
-  app.reset();
+  game.reset();
   CloseGlfwWindow();
   return 0;
 }
