@@ -165,7 +165,7 @@ int c_MyApp::p_Bobby_Platforms() {
     else
       tilt = std::max(tilt - 24, 0.0f);
     m_Store[p + kTilt] = tilt;
-    p_SetRot(-tilt);
+    p_SetRot(tilt);  // turns clockwise with the tilt, along the line its side pieces sit on
     p_Alpha(tilt != 0 ? 0.35f : 1);
 
     p_SetSize(1);
@@ -202,7 +202,7 @@ int c_MyApp::p_Bobby_Puffs() {
     m_Obj[o + kPuffY] += m_Obj[o + kPuffRise];
     m_Obj[o + kPuffRise] -= 0.075f;
     p_SetSize(0.5f);
-    p_SetRot(-(m_Obj[o + kPuffHeading] - 90));
+    p_SetRot(m_Obj[o + kPuffHeading] - 90);  // the streak points the way the rider flew
     p_SetCol(255, 255, 255, m_Obj[o + kPuffAlpha]);
     p_DrawImg(0, m_Obj[o + kPuffX] - m_CamX, m_Obj[o + kPuffY] - m_CamY, gPuffFrame);
     m_Obj[o + kPuffAlpha] -= 0.02f;
@@ -266,7 +266,7 @@ int c_MyApp::p_Bobby_Player() {
     p_Bobby_Fly();
 
   p_SetSize(0.75f);
-  p_SetRot(-m_GameVar[kHeading]);
+  p_SetRot(m_GameVar[kHeading]);  // the hat leads the leap
   p_DrawGfx(m_GameVar[kPlayerX] - m_CamX, m_GameVar[kPlayerY] - m_CamY, gPlayer);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Game B, swinging platforms, played on the headless backend: the chain it builds, riding and
 // leaping, landings and their points, platforms left behind, the goal, the trail and falling out.
 #include <cmath>
+#include <vector>
 
 #include "app_fixture.h"
 #include "games/soak.h"
@@ -217,7 +218,7 @@ TEST_F(SwingingPlatforms, TheRiderStandsUprightAndFliesAlongItsPath) {
   for (int k = 0; k < entries(); k++)
     if (entry(k, 0) == 0 && entry(k, 6) == 5) {
       found = true;
-      EXPECT_FLOAT_EQ(entry(k, 3), var(kHeading));
+      EXPECT_FLOAT_EQ(entry(k, 3), -var(kHeading));  // the draw state keeps turns negated
       EXPECT_FLOAT_EQ(entry(k, 4), 0.75f);
     }
   EXPECT_TRUE(found);
@@ -325,6 +326,17 @@ TEST_F(SwingingPlatforms, ThePlatformLeftBehindFlipsOverAndFades) {
   }
   EXPECT_EQ(faded, 3);  // platform 1, in three pieces
   EXPECT_GT(level, 0);
+  // Each piece is turned the way the line through the three runs: the drawn image turns
+  // counter-clockwise by its stored rotation, so its own x axis points along (cos r, -sin r).
+  std::vector<int> pieces;
+  for (int k = 0; k < entries(); k++)
+    if (entry(k, 0) == 0 && entry(k, 6) <= 2 && entry(k, 7) == 0.35f) pieces.push_back(k);
+  ASSERT_EQ(pieces.size(), 3u);
+  const double r = entry(pieces[0], 3) * M_PI / 180;
+  const double dx = entry(pieces[2], 1) - entry(pieces[1], 1), dy = entry(pieces[2], 2) - entry(pieces[1], 2);
+  EXPECT_NE(entry(pieces[0], 3), 0);
+  EXPECT_NEAR(dx * -std::sin(r) - dy * std::cos(r), 0, 1e-2);  // parallel
+  EXPECT_GT(dx * std::cos(r) - dy * std::sin(r), 0);           // and the same way round
   Step(20);
   EXPECT_EQ(plat(1, kTilt), 180);
   EXPECT_EQ(plat(2, kTilt), 0);
