@@ -13,7 +13,6 @@ constexpr int kGameC = 3;
 constexpr int kBallX = 1, kBallY = 2, kVelX = 3, kVelY = 4, kSteerX = 13, kSteerY = 14, kStartLatch = 15,
               kWalkLength = 26;
 constexpr int kFloor = 0, kGuardAngle = 5, kGuardTurn = 6, kGuardMarker = 8;
-constexpr int kSoundBase = 1000;  // fake sound handles: sound n plays as handle 1000 + n
 
 float& Tile(c_MyApp& app, int x, int y, int slot) {
   return app.m_Store[5000 * y + 10 * x + slot];
@@ -24,20 +23,13 @@ class RollingPath : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     Boot();
-    for (int n : {12, 95}) app->m_Sounds[n] = kSoundBase + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     StartGame(kGameC);
     headless::SoundTrace().clear();
   }
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& tile(int x, int y, int slot) { return Tile(*app, x, y, slot); }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kSoundBase + n) count++;
-    return count;
-  }
   // An empty grid with a painted, guard-free square of floor over columns and rows lo..hi.
   void flatField(int lo, int hi) {
     app->m_Store.fill(0.0f);

@@ -17,7 +17,6 @@ constexpr int kPlayerX = 1, kPlayerRow = 2, kPlayerOffX = 3, kPlayerOffY = 4, kP
 constexpr int kKind = 0, kClosing = 7, kHoleTimer = 9;
 constexpr int kAlive = 0, kCellX = 1, kCellRow = 2, kOffX = 3, kOffY = 4, kMove = 5, kDir = 6, kClimbCool = 7,
               kTurnCool = 8;
-constexpr int kSoundBase = 7000;  // sound n plays as handle 7000 + n
 
 class FloorMelting : public AppTest {
  protected:
@@ -28,8 +27,7 @@ class FloorMelting : public AppTest {
     Boot();
     StartGame(kGameQ);
     app->m_SfxLoadStep = 0;
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kSoundBase + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();
   }
@@ -37,12 +35,6 @@ class FloorMelting : public AppTest {
   float& var(int i) { return app->m_GameVar[i]; }
   float& cell(int x, int y, int slot) { return app->m_Store[1000 * y + 10 * x + slot]; }
   float& enemy(int k, int slot) { return app->m_Obj[10 * k + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kSoundBase + n) count++;
-    return count;
-  }
   // No enemies but those a test places, and the player free to act.
   void quietBoard() {
     for (int k = 1; k <= 8; k++) enemy(k, kAlive) = 0;

@@ -12,7 +12,6 @@ constexpr int kGameS = 19;
 constexpr int kScroll = 1, kHeadY = 2, kSteer = 3, kSpeed = 7, kShotCool = 8, kNextShotCool = 18,
               kFirstChannel = 53, kDeathTimer = 95, kTailX = 100, kTailY = 200;
 constexpr int kKind = 0, kX = 1, kY = 2, kVelX = 3, kVelY = 4;
-constexpr int kSoundBase = 7000;
 
 class CaveShooter : public AppTest {
  protected:
@@ -23,8 +22,7 @@ class CaveShooter : public AppTest {
     Boot();
     StartGame(kGameS);
     app->m_SfxLoadStep = 0;
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kSoundBase + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     top = H / 2 - 160;
@@ -34,12 +32,6 @@ class CaveShooter : public AppTest {
   float& var(int i) { return app->m_GameVar[i]; }
   float& block(int c, int r, int slot = 0) { return app->m_Store[10 * c + 500 * r + slot]; }
   float& obj(int i, int slot) { return app->m_Obj[10 * i + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kSoundBase + n) count++;
-    return count;
-  }
   // An open cave with no rock anywhere, and nothing swimming in it; new columns come in open too.
   void openCave() {
     for (int c = 0; c < 30; c++)

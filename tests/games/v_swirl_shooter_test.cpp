@@ -13,7 +13,6 @@ constexpr int kGameV = 22;
 constexpr int kShipX = 1, kShipY = 2, kShotCool = 8, kNextShotCool = 9, kShield = 98, kLives = 99,
               kSpawnTimer = 300, kSpawnInterval = 301;
 constexpr int kKind = 0, kX = 1, kY = 2, kSpin = 3, kVelX = 3, kVelY = 4, kFireTimer = 8;
-constexpr int kSoundBase = 7000;
 
 class SwirlShooter : public AppTest {
  protected:
@@ -24,8 +23,7 @@ class SwirlShooter : public AppTest {
     Boot();
     StartGame(kGameV);
     app->m_SfxLoadStep = 0;
-    for (int n = 0; n < 100; n++) app->m_Sounds[n] = kSoundBase + n;
-    app->m_Settings[5] = 1;
+    UseFakeSounds();
     W = bb_Zandrolux_jscrw;
     H = bb_Zandrolux_jscrh;
     headless::SoundTrace().clear();
@@ -33,12 +31,6 @@ class SwirlShooter : public AppTest {
 
   float& var(int i) { return app->m_GameVar[i]; }
   float& obj(int i, int slot) { return app->m_Obj[10 * i + slot]; }
-  int played(int n) {
-    int count = 0;
-    for (const auto& c : headless::SoundTrace())
-      if (c.op == "play" && c.a[0] == kSoundBase + n) count++;
-    return count;
-  }
   // No foes arriving on their own while a test runs.
   void noSpawns() { var(kSpawnTimer) = 100000; }
   void foe(int i, float kind, float x, float y, float spin = 0, float fireTimer = 1000) {
