@@ -32,6 +32,7 @@ struct Job {
   uint64_t ticket;
   std::string path;
   TileGrid grid;  // with the sheet size the header gave
+  std::vector<MipAtlas> atlases = {};  // where each tile's levels go in its texture
 };
 
 struct Decoded {

@@ -105,8 +105,6 @@ Image* Find(ImageHandle handle) {
 
 // ---- the worker thread ----
 
-int MaxTextureSize();
-
 // Makes one tile's texture, room for all its levels side by side, filtered bilinearly within it.
 unsigned CreateAtlasTexture(const MipAtlas& atlas) {
   unsigned texture = 0;
@@ -131,16 +129,14 @@ void CopyLevelRows(const LevelPlace& place, const PixelLevel& lv, int row, int r
 
 // On the loader's thread, in the hidden context: every tile's texture, made and filled; empty
 // when there is no such context.
-std::vector<unsigned> UploadHere(const TileGrid& grid, const std::vector<Chain>& chains) {
+std::vector<unsigned> UploadHere(const std::vector<MipAtlas>& atlases, const std::vector<Chain>& chains) {
   GLFWwindow* context = g_uploadWindow.load();
   if (context == nullptr) return {};
   glfwMakeContextCurrent(context);
   std::vector<unsigned> textures;
-  for (int t = 0; t < grid.Count(); t++) {
-    int tx = 0, ty = 0, tw = 0, th = 0;
-    grid.Rect(t, tx, ty, tw, th);
-    const MipAtlas atlas = PlanMipAtlas(tw, th, MaxTextureSize());
-    const Chain& chain = chains[static_cast<size_t>(t)];
+  for (size_t t = 0; t < atlases.size() && t < chains.size(); t++) {
+    const MipAtlas& atlas = atlases[t];
+    const Chain& chain = chains[t];
     textures.push_back(CreateAtlasTexture(atlas));
     for (size_t i = 0; i < chain.size() && i < atlas.levels.size(); i++) {
       CopyLevelRows(atlas.levels[i], chain[i], 0, chain[i].height);
@@ -177,7 +173,7 @@ Decoded Decode(const Job& job) {
       for (PixelLevel& level : chain) level = Bordered(level);
       out.chains.push_back(std::move(chain));
     }
-    out.textures = UploadHere(job.grid, out.chains);
+    out.textures = UploadHere(job.atlases, out.chains);
     if (!out.textures.empty()) out.chains.clear();  // copied: nothing left for the main thread
     out.ok = true;
   }
@@ -249,8 +245,7 @@ size_t UploadBand(Image& img) {
   return static_cast<size_t>(rows) * rowBytes;
 }
 
-// Asked of the driver once (on the main thread, before any load is queued); a sheet wider or
-// taller than this can never be a texture.
+// Asked of the driver once; a sheet wider or taller than this can never be a texture.
 int MaxTextureSize() {
   static int size = 0;
   if (size == 0) gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
@@ -359,7 +354,7 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
     if (img.atlases.back().width == 0) return 0;  // its levels would not fit in a texture
   }
   std::string why;
-  if (!TheLoader().Queue(Job{img.ticket, file, img.grid}, why)) {
+  if (!TheLoader().Queue(Job{img.ticket, file, img.grid, img.atlases}, why)) {
     // Without the worker no image can load; the game runs on without them.
     static bool told = false;
     if (!told) Print("images cannot be loaded: the loader thread did not start (" + why + ")");

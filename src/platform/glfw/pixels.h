@@ -220,6 +220,7 @@ inline TileGrid PlanTiles(int sheetW, int sheetH, int frameW, int frameH, size_t
 struct FrameTrim {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int s0 = 0, s1 = 0, d0 = 0, d1 = 0;
+  float cut = 0;  // the area, in frame pixels, that cutting the corners leaves out
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
@@ -247,16 +248,13 @@ constexpr float kCornersWorthCutting = 8000;
 // its number of corners. `pixelsPerTexel` is the screen area one texel of the frame covers: the
 // octagon when its cut corners hide enough of the screen, else the trim's rectangle.
 inline int TrimCorners(const FrameTrim& t, float pixelsPerTexel, float x[8], float y[8]) {
-  TrimOutline(t, x, y);
-  float octagon = 0;
-  for (int i = 0; i < 8; i++) octagon += x[i] * y[(i + 1) % 8] - x[(i + 1) % 8] * y[i];
-  const float rect = static_cast<float>(t.x1 - t.x0) * static_cast<float>(t.y1 - t.y0);
-  if ((rect - std::abs(octagon) / 2) * pixelsPerTexel < kCornersWorthCutting) {
+  if (t.cut * pixelsPerTexel < kCornersWorthCutting) {
     const float x0 = static_cast<float>(t.x0), y0 = static_cast<float>(t.y0), x1 = static_cast<float>(t.x1),
                 y1 = static_cast<float>(t.y1);
     x[0] = x0, y[0] = y0, x[1] = x1, y[1] = y0, x[2] = x1, y[2] = y1, x[3] = x0, y[3] = y1;
     return 4;
   }
+  TrimOutline(t, x, y);
   int n = 0;  // corners left once the uncut ones (two equal points) are merged
   for (int i = 0; i < 8; i++) {
     if (n > 0 && x[i] == x[n - 1] && y[i] == y[n - 1]) continue;
@@ -305,6 +303,10 @@ inline std::vector<FrameTrim> TrimFrames(const uint8_t* rgba, int sheetW, int sh
         t = {std::max(0, x0 - pad),       std::max(0, y0 - pad),       std::min(frameW, x1 + pad),
              std::min(frameH, y1 + pad),  s0 - diagonalPad,            s1 + diagonalPad,
              d0 - diagonalPad,            d1 + diagonalPad};
+        float x[8], y[8], octagon = 0;
+        TrimOutline(t, x, y);
+        for (int i = 0; i < 8; i++) octagon += x[i] * y[(i + 1) % 8] - x[(i + 1) % 8] * y[i];
+        t.cut = static_cast<float>(t.x1 - t.x0) * static_cast<float>(t.y1 - t.y0) - std::abs(octagon) / 2;
       }
       trims.push_back(t);
     }
