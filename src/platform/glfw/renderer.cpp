@@ -111,7 +111,7 @@ int ShaderFor(int kinds) {
 }
 
 struct Renderer {
-  unsigned vertexShader = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
+  unsigned vertexShader = 0, vao = 0, vbo = 0, ibo = 0;
   // The shader programs, each built the first time a run needs it (building one takes a
   // software renderer milliseconds the first frame need not wait for), with the window size
   // its clip-space uniform was last set for.
@@ -284,14 +284,6 @@ bool InitRenderer() {
   gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(20));
   for (unsigned i = 0; i < 4; i++) gl::EnableVertexAttribArray(i);
 
-  // Batches of shapes alone still need some texture bound to the sampler.
-  const uint32_t white = 0xffffffffu;
-  gl::GenTextures(1, &rd.white);
-  gl::BindTexture(GL_TEXTURE_2D, rd.white);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
   gl::Enable(GL_BLEND);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
@@ -307,7 +299,6 @@ void ShutdownRenderer() {
   Renderer& rd = R();
   if (!rd.ready) return;
   DiscardAllImages();
-  gl::DeleteTextures(1, &rd.white);
   gl::DeleteBuffers(1, &rd.ibo);
   gl::DeleteBuffers(1, &rd.vbo);
   gl::DeleteVertexArrays(1, &rd.vao);
@@ -357,10 +348,10 @@ void FlushBatch() {
       if (UseProgramFor(shader) == 0) continue;  // told once; the run is left out
       boundShader = shader;
     }
-    const unsigned tex = b.texture != 0 ? b.texture : rd.white;
-    if (tex != boundTexture) {
-      gl::BindTexture(GL_TEXTURE_2D, tex);
-      boundTexture = tex;
+    // A run of shapes alone (texture 0) has the shape shader, which reads no texture.
+    if (b.texture != 0 && b.texture != boundTexture) {
+      gl::BindTexture(GL_TEXTURE_2D, b.texture);
+      boundTexture = b.texture;
     }
     if (b.blend != boundBlend) {
       gl::BlendFunc(GL_ONE, b.blend == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
