@@ -226,7 +226,8 @@ void Guard(c_MyApp& app, int k, float s, float j) {
     beam = 90;
     if (phase > 260) beam = 90 + 20 * (phase - 260);
   }
-  app.p_SetRot(-32 * Cos(phase));
+  // Walking right (cos > 0) he turns clockwise, head first the way he goes.
+  app.p_SetRot(32 * Cos(phase));
   app.p_SetSize(facing, 1);
   app.p_DrawGfx(q, j - 8, gGuard);
   app.p_Dark_Radar(q, j - 8, beam);

@@ -173,20 +173,21 @@ int c_MyApp::p_DrawEgg(float x, float y, int index, float phase, float tilt, int
 
   SetSeed(137 * index);
   for (int i = 0; i < 17 + index % 8; i++) Rnd();
+  // A positive tilt turns the figure clockwise; the legs swing either side of it as it walks.
   const int limbA = static_cast<int>(std::floor(Rnd(gLimbAFirst, 99.99f)));
-  p_SetRot(-(12 * SinDeg(phase) + tilt));
+  p_SetRot(12 * SinDeg(phase) + tilt);
   p_DrawGfx(sx, sy, limbA);
   const int limbB = static_cast<int>(std::floor(Rnd(gLimbBFirst, 102.99f)));
-  p_SetRot(-(tilt - 12 * SinDeg(phase)));
+  p_SetRot(tilt - 12 * SinDeg(phase));
   p_DrawGfx(sx, sy, limbB);
-  p_SetRot(-tilt);
+  p_SetRot(tilt);
   p_DrawGfx(sx, sy - 4, gBody);
   const int face = index == kPlayerRecord ? gFacePlayer : (served == 1 ? gFaceServed : gFaceWaiting);
   p_DrawGfx(sx, sy - 4, face);
   if (mark == 1) p_DrawGfx(sx, sy - 4, gMark);
 
   if (index > kPlayerRecord) {
-    p_SetRot(-2 * tilt);
+    p_SetRot(2 * tilt);
     if (index % 3 != 2) {
       const int hat = static_cast<int>(p_Rand(gHatFirst, gHatLast));
       p_DrawGfx(sx, sy - 16, hat);

@@ -171,7 +171,7 @@ void Objects(c_MyApp& app) {
       o[r + kY] += o[r + kVelYObj];
       o[r + kAngle] = std::fmod(o[r + kAngle] + o[r + kSpin], 360.0f);
     }
-    app.p_SetRot(-o[r + kAngle]);
+    app.p_SetRot(o[r + kAngle]);  // a growing angle spins it clockwise
     app.p_SetSize(1);
     app.p_DrawGfx(o[r + kX], o[r + kY], static_cast<int>(o[r + kGfx]));
     if (std::fabs(o[r + kX] - v[kPlayerX]) < kHitBox && std::fabs(o[r + kY] - v[kPlayerY]) < kHitBox &&

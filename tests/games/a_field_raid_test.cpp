@@ -603,6 +603,47 @@ TEST_F(FieldRaid, ThePlayerIsDrawnOnceWhereverHeStands) {
   }
 }
 
+// Everyone faces the way he walks by mirroring, never by turning: the art faces right, so the
+// player and the soldiers are mirrored walking left, and the flag over the player's shoulder,
+// drawn facing left, is mirrored when he walks right. Nothing in the field is turned.
+TEST_F(FieldRaid, FiguresFaceTheWayTheyWalk) {
+  var(kCarrying) = 1;
+  for (int key : {kRight, kLeft}) {
+    SCOPED_TRACE(key);
+    const float dir = key == kRight ? 1 : -1;
+    var(kPlayerX) = -300;  // clear of flags and hatches
+    placeEnemy(3, 300, 100);
+    obj(3, kTargetX) = 300 + 100 * dir;
+    obj(3, kPause) = 0;
+    headless::SetKey(key, true);
+    Step(15);  // the stick eases over from the other way
+    headless::SetKey(key, false);
+    EXPECT_EQ(var(kFacing), dir);
+    EXPECT_EQ(obj(3, kDir), dir);
+    int player = 0, flag = 0, soldier = 0;
+    for (int k = 0; k < entries(); k++) {
+      if (entry(k, 0) != 4) continue;  // the field's own sheet: ground, flags, figures
+      const int n = 256 + static_cast<int>(entry(k, 6));
+      EXPECT_EQ(entry(k, 3), 0) << n;
+      if (n >= 304 && n <= 311) {
+        player++;
+        EXPECT_EQ(entry(k, 4) > 0, dir > 0);
+      }
+      if (n >= 288 && n <= 294 && entry(k, 1) < 0) {
+        flag++;
+        EXPECT_EQ(entry(k, 4) < 0, dir > 0);
+      }
+      if (n >= 312 && n <= 314 && std::fabs(entry(k, 1) - obj(3, kX)) < 1) {
+        soldier++;
+        EXPECT_EQ(entry(k, 4) > 0, dir > 0);
+      }
+    }
+    EXPECT_EQ(player, 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(soldier, 1);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -12,7 +12,8 @@ constexpr int kPlayerX = 1, kPlayerY = 2, kVelX = 3, kVelY = 4, kHeading = 5, kS
               kOffset = 15, kGoalCountdown = 16, kJumpLatch = 94, kPlatformCount = 95;
 constexpr int kExists = 0, kAnchorX = 1, kAnchorY = 2, kRadius = 3, kTurn = 4, kAngle = 5, kSpeed = 6,
               kTilt = 7, kType = 9;
-constexpr int kInUse = 0, kPuffY = 2, kPuffAlpha = 7;
+constexpr int kInUse = 0, kPuffY = 2, kPuffHeading = 5, kPuffAlpha = 7;
+constexpr int kTrailTimer = 20;
 constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 constexpr int kFire = 32;
 
@@ -222,6 +223,39 @@ TEST_F(SwingingPlatforms, TheRiderStandsUprightAndFliesAlongItsPath) {
       EXPECT_FLOAT_EQ(entry(k, 4), 0.75f);
     }
   EXPECT_TRUE(found);
+}
+
+// Off the axes the turn's sense shows: rising to the right (heading 60) the rider is turned 60
+// degrees clockwise, hat first, and the puff he leaves is turned 30 degrees anticlockwise from
+// lying flat, along the climb; falling to the right (heading 120) both turn the other way.
+TEST_F(SwingingPlatforms, TheRiderAndHisTrailTurnTheWayHeFlies) {
+  clearSkyExcept(1);
+  holdCamera();
+  for (float heading : {60.0f, 120.0f}) {
+    SCOPED_TRACE(heading);
+    for (int i = 0; i <= 50; i++) obj(i, kInUse) = 0;
+    flyAt(200, 200);
+    const double a = heading * M_PI / 180;  // heading a flies along (sin a, -cos a)
+    var(kVelX) = static_cast<float>(10 * std::sin(a));
+    var(kVelY) = static_cast<float>(-10 * std::cos(a));
+    var(kTrailTimer) = 0;  // a puff leaves in this update
+    Step();
+    ASSERT_NEAR(var(kHeading), heading, 1e-3);
+    ASSERT_NEAR(obj(0, kPuffHeading), heading, 1e-3);
+    int rider = -1;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 0 && entry(k, 6) == 5) rider = k;
+    ASSERT_GE(rider, 0);
+    EXPECT_NEAR(entry(rider, 3), -heading, 1e-3);  // stored negated: below 0 is clockwise
+    Step();
+    int puffs = 0;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 0 && entry(k, 6) == 6) {
+        puffs++;
+        EXPECT_NEAR(entry(k, 3), -(heading - 90), 1e-3);
+      }
+    EXPECT_EQ(puffs, 1);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,7 +12,8 @@ namespace {
 constexpr int kGameC = 3;
 constexpr int kBallX = 1, kBallY = 2, kVelX = 3, kVelY = 4, kSteerX = 13, kSteerY = 14, kStartLatch = 15,
               kWalkLength = 26;
-constexpr int kFloor = 0, kGuardAngle = 5, kGuardTurn = 6, kGuardMarker = 8;
+constexpr int kFloor = 0, kGuardAngle = 5, kGuardTurn = 6, kGuardSpin = 7, kGuardMarker = 8,
+              kGuardSpinSpeed = 9;
 
 float& Tile(c_MyApp& app, int x, int y, int slot) {
   return app.m_Store[5000 * y + 10 * x + slot];
@@ -74,7 +75,9 @@ TEST_F(RollingPath, EveryPathStartsTheBallFarFromTheExitAndClearOfGuards) {
     const int bx = static_cast<int>(var(kBallX)) / 32, by = static_cast<int>(var(kBallY)) / 32;
     EXPECT_EQ(var(kBallX), 32.0f * bx);
     EXPECT_EQ(var(kBallY), 32.0f * by);
-    EXPECT_TRUE(std::abs(bx - 200) >= 28 || std::abs(by - 200) >= 28) << bx << "," << by;
+    // Two steps from the end the walker is outside the square of 30 around the exit; the ball
+    // rests one step further on, so at worst one tile back inside it.
+    EXPECT_GE(std::max(std::abs(bx - 200), std::abs(by - 200)), 29) << bx << "," << by;
     EXPECT_NE(tile(bx, by, kFloor), 0);
     EXPECT_NE(tile(200, 200, kFloor), 0);
     EXPECT_EQ(var(kStartLatch), 1);
@@ -99,6 +102,26 @@ TEST_F(RollingPath, EveryPathStartsTheBallFarFromTheExitAndClearOfGuards) {
     EXPECT_GT(floors, 100);
     EXPECT_GT(guards, 0);
   }
+}
+
+// A walk too short to leave the square around the exit repeats its third-last step until the
+// walker is 30 tiles out on one axis; the ball then rests one step on: 31 out when the walker
+// keeps going, 30 when it turns aside, 29 when it turns back, never nearer or further.
+TEST_F(RollingPath, AShortWalkIsStretchedJustOutOfTheSquareAroundTheExit) {
+  int nearest = 1000, furthest = 0, straightOn = 0;
+  for (int seed = 1; seed <= 40; seed++) {
+    SetSeed(seed);
+    var(kWalkLength) = 4;
+    app->p_Q_Builder();
+    const int bx = static_cast<int>(var(kBallX)) / 32, by = static_cast<int>(var(kBallY)) / 32;
+    const int out = std::max(std::abs(bx - 200), std::abs(by - 200));
+    nearest = std::min(nearest, out);
+    furthest = std::max(furthest, out);
+    straightOn += out == 31;
+  }
+  EXPECT_GE(nearest, 29);
+  EXPECT_LE(furthest, 31);
+  EXPECT_GT(straightOn, 20);
 }
 
 TEST_F(RollingPath, AWalkIntoTheBorderBandStopsFillingThere) {
@@ -270,7 +293,11 @@ TEST_F(RollingPath, TheExitSpinsAtTripleSize) {
   app->m_Store.fill(0.0f);
   for (int x = 200; x <= 204; x++) tile(x, 200, kFloor) = 3;
   putBall(204 * 32, 200 * 32);
+  // It turns clockwise a degree every four milliseconds: at 14640 it has turned ten whole turns
+  // and 60 degrees more (stored negated, -3660).
+  headless::SetMillisecs(14640 - 16);
   Step();
+  ASSERT_EQ(Millisecs(), 14640);
   int found = 0;
   for (int k = 0; k < entries(); k++) {
     const int n = static_cast<int>(entry(k, 0)) * 64 + static_cast<int>(entry(k, 6));
@@ -288,24 +315,43 @@ TEST_F(RollingPath, TheExitSpinsAtTripleSize) {
 // Guards
 // ---------------------------------------------------------------------------------------------
 
-// A guard at angle 90 stands 96 to the right of its tile; it catches the ball within 16 of it.
+// A guard stands 96 from its tile in the direction of its angle (0 straight up, 90 right) and
+// catches the ball within 16 of it on both axes. It is drawn there over its shadow, turned by its
+// own drawing angle: a growing angle turns it clockwise (the draw state stores turns negated).
 TEST_F(RollingPath, AGuardCatchesTheBallWithin16OfItOnce) {
   const struct {
-    float dx, dy;
+    float angle, dx, dy;  // the ball from the guard
     bool caught;
-  } cases[] = {{15.9f, -15.9f, true}, {-15.9f, 15.9f, true}, {16, 0, false}, {0, -16, false}};
+  } cases[] = {
+      {90, 15.9f, -15.9f, true},  {90, -15.9f, 15.9f, true},  {90, 16, 0, false},    {90, 0, -16, false},
+      {30, 15.9f, 15.9f, true},   {30, -15.9f, -15.9f, true}, {30, 0, 16.1f, false}, {30, -16.1f, 0, false},
+      {225, 15.9f, -15.9f, true}, {225, 0, -16.1f, false},    {0, 0, 15.9f, true},   {180, 0, -15.9f, true},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+    SCOPED_TRACE(testing::Message() << c.angle << ": " << c.dx << "," << c.dy);
     flatField(280, 320);
     tile(300, 300, kGuardMarker) = 1;
-    tile(300, 300, kGuardAngle) = 90;
+    tile(300, 300, kGuardAngle) = c.angle;
     tile(300, 300, kGuardTurn) = 0;
-    putBall(300 * 32 + 96 + c.dx, 300 * 32 + c.dy);
+    tile(300, 300, kGuardSpin) = 55;
+    tile(300, 300, kGuardSpinSpeed) = 5;
+    const float a = c.angle * static_cast<float>(M_PI / 180);
+    const float gx = 300 * 32 + 96 * std::sin(a), gy = 300 * 32 - 96 * std::cos(a);
+    putBall(gx + c.dx, gy + c.dy);
     app->m_GameOver = 0;
     headless::SoundTrace().clear();
     Step();
     EXPECT_EQ(app->m_GameOver >= 1, c.caught);
-    EXPECT_EQ(drawsOf(111), 1);
+    int guards = 0;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 1 && entry(k, 6) == 47) {  // graphic 111
+        guards++;
+        EXPECT_NEAR(entry(k, 1), gx - app->m_CamX, 1e-2);
+        EXPECT_NEAR(entry(k, 2), gy - app->m_CamY, 1e-2);
+        EXPECT_FLOAT_EQ(entry(k, 3), -60);  // drawing angle 55 + 5
+        EXPECT_FLOAT_EQ(entry(k, 4), 1.5f);
+      }
+    EXPECT_EQ(guards, 1);
     Step(5);
     EXPECT_EQ(played(12), c.caught ? 1 : 0);
   }

@@ -141,6 +141,50 @@ TEST_F(DarkNinja, NothingHappensDuringTheIntro) {
   EXPECT_EQ(var(kZoom), 157);
 }
 
+// The intro ends once the zoom is below 2. At 2 a searchlight still finds the ninja, but costs no
+// life; a blast next to him hurts nothing; holding up under a hiding place does not hide him. One
+// zoom step later each of them counts.
+TEST_F(DarkNinja, DuringTheIntroNoBeamOrBlastHurtsAndNobodyHides) {
+  enum Hazard { kBeam, kBlast, kHiding };
+  for (Hazard hazard : {kBeam, kBlast, kHiding}) {
+    for (bool playing : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "hazard " << hazard << (playing ? " in play" : " in the intro"));
+      skipIntro();
+      var(kZoom) = playing ? 4 : 5;  // this update zooms in by 3, to 1 or to 2
+      var(kPlayerX) = 0;             // under post 0, in the middle of the screen
+      app->m_CamX = app->m_CamTargetX = -bb_Zandrolux_jscrw / 2;
+      var(kLives) = 3;
+      var(kInvulnerable) = 0;
+      var(kVisibility) = 1;
+      hold(0, 0);
+      if (hazard == kBeam) setPost(0, kHideLit, 0, 0, 0);  // shining straight down on him
+      if (hazard == kBlast) {
+        setPost(1, kWalled, 0);
+        post(1, kCounter) = 119.5f;  // goes off in this update, well within 200 of him
+      }
+      if (hazard == kHiding) {
+        setPost(0, kHide, 0);
+        hold(0, -1);
+      }
+      Step();
+      ASSERT_EQ(var(kZoom), playing ? 1 : 2);
+      if (hazard == kBeam) {
+        bool seen = false;
+        for (int k = 0; k < entries(); k++)
+          if (entry(k, 0) == kDrawOval && entry(k, 4) == 32 && entry(k, 11) == 100) seen = true;
+        EXPECT_TRUE(seen) << "the beam finds him either way";
+      }
+      if (hazard == kBlast) EXPECT_EQ(post(1, kType), 0) << "the device goes off either way";
+      if (hazard == kHiding) {
+        EXPECT_EQ(var(kVisibility), playing ? 0.95f : 1.0f);
+      } else {
+        EXPECT_EQ(var(kLives), playing ? 2 : 3);
+        EXPECT_EQ(var(kInvulnerable), playing ? 119 : 0);
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Walking, bonuses, the end of a level
 // ---------------------------------------------------------------------------------------------
@@ -378,6 +422,70 @@ TEST_F(DarkNinja, AGuardSeesOnlyWhatIsInFrontOfHim) {
     var(kInvulnerable) = 0;
     Step();
     EXPECT_EQ(var(kLives), 3 - c.lost);
+  }
+}
+
+// A searchlight's beam is drawn turned the way it shines: half way up its sweep (phase 30) it
+// is turned 27.5 degrees clockwise from straight down, so its light falls down and to the left,
+// and only a ninja on that side is seen.
+TEST_F(DarkNinja, ASearchlightIsDrawnPointingWhereItLooks) {
+  skipIntro();
+  struct {
+    float phase, dx;
+    int lost;
+  } cases[] = {{30, -38, 1}, {30, 38, 0}, {210, 38, 1}, {210, -38, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.phase << " " << c.dx);
+    setPost(2, kHideLit, 0, c.phase, 0);
+    var(kPlayerX) = 256 + c.dx;
+    var(kLives) = 3;
+    var(kVisibility) = 1;
+    var(kInvulnerable) = 0;
+    Step();
+    EXPECT_EQ(var(kLives), 3 - c.lost);
+    const float angle = 55 * static_cast<float>(std::sin(c.phase * M_PI / 180));  // 27.5 or -27.5
+    int beams = 0;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 1 && entry(k, 6) == 7) {  // graphic 71
+        beams++;
+        // The draw state keeps turns negated: a negative stored value is a clockwise turn.
+        EXPECT_NEAR(entry(k, 3), -angle, 1e-3);
+      }
+    EXPECT_EQ(beams, 1);
+  }
+}
+
+// The guard paces to and fro; he faces the way he walks, leans into the walk by 32 cos(phase)
+// degrees and turns his beam the same way.
+TEST_F(DarkNinja, TheGuardLeansIntoHisWalkAndLooksAhead) {
+  skipIntro();
+  var(kPlayerX) = 0;  // far behind him, unseen
+  app->m_CamX = app->m_CamTargetX = -bb_Zandrolux_jscrw / 2;
+  for (float phase : {29.0f, 59.0f, 149.0f, 209.0f, 329.0f}) {
+    SCOPED_TRACE(phase);
+    setPost(5, kGuarded, 0, phase, 1);  // one degree an update: this update he is at phase + 1
+    auto guard = [&]() {
+      for (int k = 0; k < entries(); k++)
+        if (entry(k, 0) == 1 && entry(k, 6) == 11) return k;  // graphic 75
+      return -1;
+    };
+    Step();
+    const int k = guard();
+    ASSERT_GE(k, 0);
+    const float x = entry(k, 1), lean = entry(k, 3), facing = entry(k, 4);
+    float beam = 0;
+    for (int b = 0; b < entries(); b++)
+      if (entry(b, 0) == 1 && entry(b, 6) == 7) beam = entry(b, 3);
+    Step();
+    const float walk = entry(guard(), 1) - x;  // the camera stays put: the ninja does not move
+    ASSERT_NE(walk, 0);
+    EXPECT_NEAR(lean, -32 * std::cos((phase + 1) * M_PI / 180), 1e-3);
+    // Stored negated: walking right he is turned clockwise (stored below 0), head first.
+    EXPECT_EQ(lean<0, walk> 0);
+    EXPECT_GT(std::fabs(lean), 10);
+    EXPECT_EQ(facing > 0, walk > 0);
+    // His beam at rest shines down; turned a quarter turn anticlockwise (stored 90) it shines right.
+    EXPECT_EQ(beam, walk > 0 ? 90 : -90);
   }
 }
 

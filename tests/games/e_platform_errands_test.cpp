@@ -2,6 +2,7 @@
 // jumping, picking items up, handing them over, the bubbles, the clock and the fall.
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "app_fixture.h"
@@ -75,6 +76,14 @@ class PlatformErrands : public AppTest {
     obj(record, kX) = x;
     obj(record, kY) = y;
     obj(record, kBubble) = 0;
+  }
+  // The clock as shown at the top right: "Time" and its three digits (spaces draw nothing).
+  std::string timeText() {
+    std::string glyphs;
+    for (int k = 0; k < entries(); k++)
+      if (static_cast<int>(entry(k, 0)) == app->m_FontSlot) glyphs += static_cast<char>(entry(k, 6) + 32);
+    const size_t at = glyphs.find("Time");
+    return at == std::string::npos ? "" : glyphs.substr(at, 7);
   }
   void carry(int first, int second) {
     var(kFirstHand) = first;
@@ -432,6 +441,55 @@ TEST_F(PlatformErrands, TheBubbleGrowsNearTheEggAndShowsTheWish) {
 // The figures
 // ---------------------------------------------------------------------------------------------
 
+// A positive tilt turns the whole figure clockwise (the draw state stores it negated), the legs
+// swing 12 sin(phase) either side of the body, and hat and accessory turn twice as far.
+TEST_F(PlatformErrands, ATiltTurnsTheFigureClockwiseAndTheHatTwiceAsFar) {
+  obj(9, kGot1) = obj(9, kGot2) = -1;  // resident 9 waits, and wears a hat and an accessory
+  app->m_DrawCount = 0;
+  app->p_DrawEgg(app->m_CamX + 200, app->m_CamY + 200, 9, 90, 30, 0);
+  ASSERT_EQ(entries(), 6);
+  for (int k = 0; k < entries(); k++) {
+    const int n = static_cast<int>(entry(k, 0)) * 64 + static_cast<int>(entry(k, 6));
+    SCOPED_TRACE(n);
+    float turn = 30;                      // body and face
+    if (n >= 97 && n <= 99) turn = 42;    // the leg ahead of the swing
+    if (n >= 100 && n <= 102) turn = 18;  // the leg behind it
+    if (n == 103 || (n >= 108 && n <= 110)) turn = 60;
+    EXPECT_FLOAT_EQ(entry(k, 3), -turn);
+  }
+}
+
+// In the air the player somersaults the way he runs: clockwise (stored below 0) running right,
+// anticlockwise running left, eight degrees more for every update off the ground.
+TEST_F(PlatformErrands, ThePlayerSomersaultsForwardThroughAJump) {
+  clearFolk();
+  for (float run : {1.0f, -1.0f}) {
+    SCOPED_TRACE(run);
+    standAt(1024, 9);
+    var(kActionLatch) = 0;
+    stick(run, 0);
+    headless::SetKey(kFire, true);
+    Step();
+    ASSERT_EQ(var(kVelY), -10);
+    Step(6);
+    ASSERT_EQ(var(kGroundTimer), -4);
+    const float tilt = 32 * run;  // 8 a step off the ground, clockwise running right
+    const float swing = 12 * static_cast<float>(std::sin(var(kWalkPhase) * M_PI / 180));
+    int parts = 0;
+    for (int k = 0; k < entries(); k++) {
+      if (entry(k, 0) != 1) continue;
+      const int frame = static_cast<int>(entry(k, 6));
+      if (frame == 32 || frame == 42) EXPECT_FLOAT_EQ(entry(k, 3), -tilt);  // body (96), face (106)
+      if (frame >= 33 && frame <= 35) EXPECT_NEAR(entry(k, 3), -(swing + tilt), 1e-3);
+      if (frame >= 36 && frame <= 38) EXPECT_NEAR(entry(k, 3), -(tilt - swing), 1e-3);
+      if (frame == 32 || frame == 42 || (frame >= 33 && frame <= 38)) parts++;
+    }
+    EXPECT_EQ(parts, 4);
+    headless::SetKey(kFire, false);
+    stick(0, 0);
+  }
+}
+
 TEST_F(PlatformErrands, EachEggKeepsItsLooksAndOnlySomeWearHatsOrAccessories) {
   for (int e = 1; e <= 18; e++) {
     SCOPED_TRACE(e);
@@ -498,6 +556,24 @@ TEST_F(PlatformErrands, TheLastTenSecondsWarnOncePerSecondAndTheGameEndsBelowZer
   EXPECT_EQ(played(12), 1);
 }
 
+// The clock shows whole seconds in three digits; once time is up it shows 000, never a
+// negative second, in the update the game ends and after it.
+TEST_F(PlatformErrands, TheClockShowsItsSecondsAndZeroOnceTimeIsUp) {
+  clearFolk();
+  standAt(1024, 9);
+  Step();
+  EXPECT_EQ(timeText(), "Time149");
+  var(kClock) = 601;
+  Step();
+  EXPECT_EQ(timeText(), "Time010");
+  var(kClock) = 0;
+  Step();
+  ASSERT_EQ(app->m_GameOver, 1);
+  EXPECT_EQ(timeText(), "Time000");
+  Step(3);
+  EXPECT_EQ(timeText(), "Time000");
+}
+
 TEST_F(PlatformErrands, AClockSetLateGivesEveryWarningItHasPassedAtOnce) {
   clearFolk();
   standAt(1024, 9);
@@ -529,7 +605,10 @@ TEST_F(PlatformErrands, FallingOffTheBottomEndsTheGame) {
 
 void SteerE(c_MyApp& app, uint32_t& rng) {
   if (SoakNext(rng) % 20 != 0) return;
-  headless::SetJoy(0, 0, (SoakNext(rng) % 3) - 1.0f, (SoakNext(rng) % 3) - 1.0f);
+  // One draw per statement, so a soak seed replays the same run on every compiler.
+  const float x = static_cast<float>(SoakNext(rng) % 3) - 1.0f;
+  const float y = static_cast<float>(SoakNext(rng) % 3) - 1.0f;
+  headless::SetJoy(0, 0, x, y);
   headless::SetKey(32, SoakNext(rng) % 3 == 0);
   (void)app;
 }

@@ -1,5 +1,6 @@
 // Game F, dodging swimmer, played on the headless backend: swimming and its margins, the waves
 // and their warnings, the hit that ends the game, and the frozen scene after it.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -61,7 +62,7 @@ class DodgingSwimmer : public AppTest {
 // Swimming
 // ---------------------------------------------------------------------------------------------
 
-TEST_F(DodgingSwimmer, StartsMidScreenFacingRightWithTheFirstWaveAtLeast76UpdatesOff) {
+TEST_F(DodgingSwimmer, StartsMidScreenFacingRight) {
   EXPECT_EQ(var(kPlayerX), W / 2);
   EXPECT_EQ(var(kPlayerY), H / 2);
   EXPECT_EQ(var(kFacing), -1);
@@ -71,20 +72,33 @@ TEST_F(DodgingSwimmer, StartsMidScreenFacingRightWithTheFirstWaveAtLeast76Update
   const int k = swimmerEntry();
   ASSERT_GE(k, 0);
   EXPECT_EQ(entry(k, 4), -1) << "drawn mirrored, so the art's left-facing swimmer faces right";
+}
 
-  var(kPlayerY) = 20;  // stay afloat; the stroke latch keeps one stroke
-  headless::SetKey(kFire, true);
-  Step(75);
-  EXPECT_EQ(objects(), 0);
-  EXPECT_EQ(played(7), 0);
-  int steps = 0;
-  while (played(7) == 0 && steps < 300) {
-    Step();
-    steps++;
+// The wave timer starts at 75 and only once it is below 0, in update 76, does the one-in-three
+// chance of a wave begin. Over many games the first wave comes in update 76 in some and never
+// earlier in any; after a wave the timer starts again from the interval, now 1.5 shorter.
+TEST_F(DodgingSwimmer, TheFirstWaveComesInUpdate76AtTheEarliest) {
+  int earliest = 1000, at76 = 0;
+  for (int seed = 1; seed <= 24; seed++) {
+    SCOPED_TRACE(seed);
+    SetSeed(seed);
+    StartGame(6);
+    headless::SoundTrace().clear();
+    int update = 0;
+    while (played(7) == 0 && update < 400) {
+      var(kPlayerY) = H / 2;  // keep afloat out of the way
+      Step();
+      update++;
+    }
+    ASSERT_EQ(played(7), 1);
+    earliest = std::min(earliest, update);
+    at76 += update == 76;
+    EXPECT_EQ(var(kWaveInterval), 73.5f);
+    EXPECT_EQ(var(kWaveTimer), 75);
+    EXPECT_GT(objects(), 0);
   }
-  ASSERT_EQ(played(7), 1);
-  EXPECT_EQ(var(kWaveInterval), 73.5f);
-  EXPECT_EQ(var(kWaveTimer), 75);
+  EXPECT_EQ(earliest, 76);
+  EXPECT_GE(at76, 3);
 }
 
 TEST_F(DodgingSwimmer, EachPressGivesOneStrokeOnTheNextUpdateAndTheSwimmerSinksBetween) {
@@ -216,6 +230,29 @@ TEST_F(DodgingSwimmer, WavesComeEverMoreOftenDownToEveryThirtyUpdates) {
     ASSERT_EQ(played(7), 1);
     EXPECT_EQ(var(kWaveInterval), c.next);
     EXPECT_EQ(var(kWaveTimer), c.interval);
+  }
+}
+
+// Objects tumble as they go: the spin turns the drawing angle, and a growing angle turns the
+// object clockwise on screen (the draw state stores turns negated).
+TEST_F(DodgingSwimmer, ObjectsAreDrawnTurnedByTheirSpinningAngle) {
+  noWaves();
+  const struct { float angle, spin, drawn; } cases[] = {{25, 5, 30}, {55, 5, 60}, {300, -8, 292}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    place(4, 100, 100, 0, 1);
+    obj(4, kAngle) = c.angle;
+    obj(4, kSpin) = c.spin;
+    var(kPlayerY) = H - 16;
+    Step();
+    EXPECT_FLOAT_EQ(obj(4, kAngle), c.drawn);
+    int found = 0;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 2 && entry(k, 6) == 2) {  // graphic 130
+        found++;
+        EXPECT_FLOAT_EQ(entry(k, 3), -c.drawn);
+      }
+    EXPECT_EQ(found, 1);
   }
 }
 
