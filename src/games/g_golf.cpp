@@ -8,16 +8,19 @@
 
 #include "app/app.h"
 #include "services/game_helpers.h"
+#include "services/placement.h"
 
 namespace {
 
 using games::kDegPerRad;
+using games::PlacementClearance;
 
 // The course: records of 10 floats in m_GameVar, the ball, the cup, then up to nine obstacles.
 constexpr int kBall = 0, kCup = 1, kFirstObstacle = 2, kLastRecord = 10;
 constexpr int kKind = 0, kX = 1, kY = 2, kHeading = 3, kSpeed = 4, kAngle = 5, kSpin = 6;
 constexpr float kBallKind = 1, kCupKind = 2, kObstacleKind = 3;
 constexpr float kParked = -500;  // obstacles the hole does not use wait off the screen
+constexpr float kApart = 120;    // ball, cup and obstacles keep this far apart on an axis
 
 // Further m_GameVar indexes (7..9 are the ball record's spare slots).
 constexpr int kAim = 7, kPower = 8, kStrokesLeft = 9, kFireLatch = 200, kStrokeX = 201, kStrokeY = 202,
@@ -75,14 +78,16 @@ int c_MyApp::p_Golf_MakeCourse() {
   auto& v = m_GameVar;
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
 
-  // Ball and cup keep well apart on both axes.
-  float ballX, ballY, cupX, cupY;
+  // Ball and cup keep well apart on both axes (closer on a screen too short or narrow for that).
+  float ballX, ballY, cupX, cupY, gap;
+  int attempt = 0;
   do {
     ballX = Rnd(100, W - 100);
     ballY = Rnd(100, H - 100);
     cupX = Rnd(50, W - 50);
     cupY = Rnd(50, H - 50);
-  } while (std::fabs(cupX - ballX) < 120 || std::fabs(cupY - ballY) < 120);
+    gap = kApart * PlacementClearance(attempt++);
+  } while (std::fabs(cupX - ballX) < gap || std::fabs(cupY - ballY) < gap);
 
   v[Rec(kBall, kKind)] = kBallKind;
   v[Rec(kBall, kX)] = ballX;
@@ -115,6 +120,7 @@ int c_MyApp::p_Golf_MakeCourse() {
   // One more obstacle every hole, none on the first, kept off the ball and the cup.
   for (int r = kFirstObstacle; r <= obstacles; r++) {
     bool crowded;
+    int attempt = 0;
     do {
       const float x = Rnd(50, W - 50);
       const float y = Rnd(50, H - 50);
@@ -127,8 +133,9 @@ int c_MyApp::p_Golf_MakeCourse() {
       v[Rec(r, kSpeed)] = 0;
       v[Rec(r, kAngle)] = angle;
       v[Rec(r, kSpin)] = spin;
-      crowded = (std::fabs(x - ballX) < 120 && std::fabs(y - ballY) < 120) ||
-                (std::fabs(x - cupX) < 120 && std::fabs(y - cupY) < 120);
+      const float clear = kApart * PlacementClearance(attempt++);
+      crowded = (std::fabs(x - ballX) < clear && std::fabs(y - ballY) < clear) ||
+                (std::fabs(x - cupX) < clear && std::fabs(y - cupY) < clear);
     } while (crowded);
   }
 

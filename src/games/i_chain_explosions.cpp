@@ -7,10 +7,12 @@
 
 #include "app/app.h"
 #include "services/game_helpers.h"
+#include "services/placement.h"
 
 namespace {
 
 using games::kDegPerRad;
+using games::PlacementClearance;
 
 // m_GameVar indexes.
 constexpr int kCursorX = 1, kCursorY = 2, kStanding = 5, kInFlight = 6, kFireLatch = 50, kFired = 51,
@@ -18,6 +20,7 @@ constexpr int kCursorX = 1, kCursorY = 2, kStanding = 5, kInFlight = 6, kFireLat
 
 // Targets: records 0..9 of m_Store.
 constexpr int kTargets = 10;
+constexpr float kApart = 64;  // squares keep this far apart on an axis
 constexpr int kUp = 0, kTargetX = 1, kTargetY = 2;
 
 // Shards: records 0..249 of m_Obj.
@@ -66,16 +69,20 @@ int c_MyApp::p_I_Prepare() {
   v[kTimeScale] = 1;
   for (int s = 0; s <= kLastShard; s++) m_Obj[10 * s + kFrame] = 0;
 
-  // Ten squares, none within 64 of an earlier one on both axes.
+  // Ten squares, none within 64 of an earlier one on both axes (closer where the screen is too
+  // small to hold ten squares that far apart).
   for (int t = 0; t < kTargets; t++) {
     float x, y;
     bool crowded;
+    int attempt = 0;
     do {
       x = std::floor(Rnd(32, W - 32 + 0.99f));
       y = std::floor(Rnd(32, H - 32 + 0.99f));
+      const float apart = kApart * PlacementClearance(attempt++);
       crowded = false;
       for (int e = 0; e < t; e++)
-        if (std::fabs(x - m_Store[10 * e + kTargetX]) < 64 && std::fabs(y - m_Store[10 * e + kTargetY]) < 64)
+        if (std::fabs(x - m_Store[10 * e + kTargetX]) < apart &&
+            std::fabs(y - m_Store[10 * e + kTargetY]) < apart)
           crowded = true;
     } while (crowded);
     m_Store[10 * t + kUp] = 1;

@@ -2,6 +2,7 @@
 // input and device size; drawing and sound calls land in traces that tests read. Images report
 // their real frame size when the PNG exists, so layout code sees what the real game sees.
 #include "platform/headless/headless.h"
+#include "platform/headless/monitor.h"
 
 #include <stb/stb_image.h>
 
@@ -21,6 +22,7 @@ struct BackendState {
   int ms = 0;
   int date[6] = {2016, 7, 14, 0, 0, 0};
   int devW = 640, devH = 480;
+  int desktopW = 1920, desktopH = 1080;  // what fullscreen switches to
   int rate = 60;
   std::array<bool, kKeyCount> down{};
   std::array<int, kKeyCount> hits{};
@@ -71,6 +73,10 @@ void SetDate(int year, int month, int day) {
   S().date[0] = year;
   S().date[1] = month;
   S().date[2] = day;
+}
+void SetDesktopSize(int w, int h) {
+  S().desktopW = w;
+  S().desktopH = h;
 }
 void SetDeviceSize(int w, int h) {
   S().devW = w;
@@ -209,7 +215,7 @@ int DeviceHeight() { return S().devH; }
 void EndApp() { S().ended = true; }
 bool AppEnded() { return S().ended; }
 void UpdateAsyncEvents() {}
-DesktopMode GetGlfwDesktopMode() { return {1920, 1080, 8, 8, 8}; }
+DesktopMode GetGlfwDesktopMode() { return {S().desktopW, S().desktopH, 8, 8, 8}; }
 void SetGlfwWindow(int width, int height, int, int, int, int, int, int, bool) {
   S().devW = width;
   S().devH = height;
