@@ -228,9 +228,10 @@ void DrawSpinner(c_MyApp& app, int r) {
   auto& v = app.m_GameVar;
   const float x = v[Rec(r, kX)], y = v[Rec(r, kY)], angle = v[Rec(r, kAngle)];
   app.p_ResetDraw();
-  app.p_SetRot(-angle);
+  // The base and the top turn opposite ways, the top twice as fast.
+  app.p_SetRot(angle);
   app.p_DrawImg(0, x, y, gSpinnerBase);
-  app.p_SetRot(2 * angle);
+  app.p_SetRot(-2 * angle);
   app.p_DrawImg(0, x, y, gSpinnerTop);
   if (r == kCup) {
     app.p_SetRot(0);

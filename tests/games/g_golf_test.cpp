@@ -223,6 +223,37 @@ TEST_F(Golf, AnObstacleBendsTheHeadingButNeverTheSpeed) {
   EXPECT_EQ(rec(0, kY), 300);
 }
 
+// Off to the side the push works on both axes, crossed: vx gains -3.5 L dy/d and vy gains
+// -3.5 L dx/d, with (dx, dy) from the obstacle to the ball and L = 1 - d/120.
+TEST_F(Golf, AnObstacleToTheSidePushesOnBothAxesCrossed) {
+  const struct {
+    const char* what;
+    float heading, ox, oy;
+  } cases[] = {
+      {"rolling up, obstacle ahead and to the right", 0, 330, 280},
+      {"rolling right, obstacle behind and below", 90, 280, 330},
+      {"rolling down and left, obstacle up and left", 200, 260, 250},
+      {"rolling left, obstacle below and to the right", 270, 340, 310},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    layOut(300, 300);
+    rec(2, kX) = c.ox;
+    rec(2, kY) = c.oy;
+    rec(2, kSpin) = 0;
+    roll(c.heading, 10);
+    Step();
+    const float dx = 300 - c.ox, dy = 300 - c.oy, d = std::sqrt(dx * dx + dy * dy);
+    const float push = 3.5f * (1 - d / 120);
+    const float vx = 10 * std::sin(c.heading / kDeg) - push * dy / d;
+    const float vy = -10 * std::cos(c.heading / kDeg) - push * dx / d;
+    const float want = std::atan2(vx, -vy) * kDeg;
+    EXPECT_NEAR(std::remainder(rec(0, kHeading) - want, 360.0f), 0, 1e-3) << rec(0, kHeading);
+    EXPECT_GT(std::fabs(std::remainder(rec(0, kHeading) - c.heading, 360.0f)), 1) << "it did bend";
+    EXPECT_FLOAT_EQ(rec(0, kSpeed), 10 * 0.97f);
+  }
+}
+
 TEST_F(Golf, AnObstacleRightOnTheBallDoesNotBreakTheHeading) {
   layOut(300, 300);
   rec(2, kX) = 300;
@@ -231,6 +262,37 @@ TEST_F(Golf, AnObstacleRightOnTheBallDoesNotBreakTheHeading) {
   Step();
   EXPECT_TRUE(std::isfinite(rec(0, kHeading)));
   EXPECT_TRUE(std::isfinite(rec(0, kX)));
+}
+
+// The base of an obstacle or the cup turns against its angle, the top with it at twice the pace:
+// the drawing keeps turns negated, so the base stores -angle and the top 2 x angle.
+TEST_F(Golf, SpinnersTurnTheirBaseAndTopOppositeWays) {
+  layOut(300, 300);
+  rec(2, kX) = 150;
+  rec(2, kY) = 120;
+  rec(2, kAngle) = 25;
+  rec(2, kSpin) = 5;  // 30 once this update has turned it
+  rec(1, kAngle) = 100;
+  rec(1, kSpin) = -40;  // the cup, at 60
+  Step();
+  const struct { float x, y, angle; } spinners[] = {{150, 120, 30}, {560, 420, 60}};
+  for (const auto& s : spinners) {
+    SCOPED_TRACE(s.angle);
+    int base = 0, top = 0;
+    for (int k = 0; k < entries(); k++) {
+      if (entry(k, 0) != 0 || entry(k, 1) != s.x || entry(k, 2) != s.y) continue;
+      if (entry(k, 6) == 26) {
+        base++;
+        EXPECT_FLOAT_EQ(entry(k, 3), -s.angle);
+      }
+      if (entry(k, 6) == 25) {
+        top++;
+        EXPECT_FLOAT_EQ(entry(k, 3), 2 * s.angle);
+      }
+    }
+    EXPECT_EQ(base, 1);
+    EXPECT_EQ(top, 1);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
