@@ -289,7 +289,7 @@ void ClockAndLevel(c_MyApp& app) {
 int c_MyApp::p_Game_Wrangler() {
   Begin(*this);
   DrawMeadow(*this);
-  p_ResetDraw();
+  p_ResetDraw();  // else the shepherd takes the faint alpha of the last gate tile drawn
   MoveShepherd(*this);
 
   m_GameVar[kPenned] = 0;

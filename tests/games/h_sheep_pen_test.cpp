@@ -298,6 +298,76 @@ TEST_F(SheepPen, SheepBoltAwayFromTheShepherdOnlyWhenHeIsNear) {
   }
 }
 
+// A bolting sheep steers toward its flight heading, at most 16 degrees an update, the short way
+// round: the turn is exactly +-16 when the flight lies far off, and the remaining gap when close.
+TEST_F(SheepPen, ABoltingSheepTurnsTowardItsFlightTheShortWay) {
+  const struct {
+    const char* what;
+    float heading, dx, dy;  // the shepherd from the sheep
+    float turn;             // -3717: the gap to the flight heading, whatever the scatter
+  } cases[] = {
+      {"facing up, shepherd to the left: turns right", 0, -60, 0, 16},
+      {"facing down, shepherd to the left: turns left", 180, -60, 0, -16},
+      {"facing left, shepherd below: turns right", 270, 0, 60, 16},
+      {"facing 60, shepherd to the right: turns left", 60, 60, 0, -16},
+      {"facing 350, shepherd below: across north", 350, 0, 60, -3717},
+      {"facing 100, shepherd to the left: nearly there", 100, -60, 0, -3717},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    loneSheep(25, 25, k.heading, 0);
+    sheep(1, kShyness) = 100;
+    var(kPlayerX) = sheep(1, kX) + k.dx;
+    var(kPlayerY) = sheep(1, kY) + k.dy;
+    Step();
+    ASSERT_GE(sheep(1, kSpeed), 2.9f) << "it bolted";
+    if (k.turn != -3717) {
+      EXPECT_EQ(sheep(1, kTurn), k.turn);
+    } else {
+      // The heading the sheep steered from is the one it had, before this update's turn.
+      const int gap = c_MyApp::m_WhichWayDoIGo(k.heading, sheep(1, kFlight), 0, 359);
+      EXPECT_EQ(sheep(1, kTurn), std::clamp(gap, -16, 16)) << sheep(1, kFlight);
+    }
+    // Wandering may take the turn at once; otherwise the heading waits.
+    const float turned = sheep(1, kHeading) - k.heading;
+    EXPECT_TRUE(turned == 0 || turned == sheep(1, kTurn)) << turned;
+  }
+}
+
+// A sheep is drawn facing the way it walks: the drawing keeps turns negated, so a sheep heading
+// h stores -h.
+TEST_F(SheepPen, SheepFaceTheWayTheyWalk) {
+  for (float heading : {30.0f, 240.0f}) {
+    SCOPED_TRACE(heading);
+    loneSheep(25, 25, heading, 1);
+    Step();
+    ASSERT_EQ(sheep(1, kHeading), heading);
+    int drawn = 0;
+    for (int k = 0; k < entries(); k++) {
+      if (entry(k, 0) != 0 || (entry(k, 6) != 14 && entry(k, 6) != 15) || entry(k, 4) != 1) continue;
+      drawn++;
+      EXPECT_FLOAT_EQ(entry(k, 1), sheep(1, kX) - app->m_CamX);
+      EXPECT_FLOAT_EQ(entry(k, 3), -heading);
+    }
+    EXPECT_EQ(drawn, 1);
+  }
+}
+
+// The dial in the corner turns with the clock: a full turn over the 90 seconds, storing -clock/15.
+TEST_F(SheepPen, TheClockDialTurnsWithTheTimeLeft) {
+  var(kClock) = 900;
+  Step();
+  int dials = 0;
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) != 0 || entry(k, 6) != 14 || entry(k, 4) != 2) continue;
+    dials++;
+    EXPECT_FLOAT_EQ(entry(k, 1), bb_Zandrolux_jscrw - 48);
+    EXPECT_FLOAT_EQ(entry(k, 3), -60);
+    EXPECT_FLOAT_EQ(entry(k, 7), 0.5f);
+  }
+  EXPECT_EQ(dials, 1);
+}
+
 // The shepherd walks through the gate both ways at full speed, but no wall lets him through.
 TEST_F(SheepPen, TheShepherdPassesTheGateButNoWall) {
   for (int s = 0; s <= 120; s++) sheep(s, kInUse) = 0;
