@@ -224,7 +224,7 @@ void MoveShards(c_MyApp& app) {
     o[q + kVelY] += 0.15f * ts;
 
     app.p_ResetDraw();
-    app.p_SetRot(-o[q + kAngle]);
+    app.p_SetRot(o[q + kAngle]);
     app.p_DrawImg(iParts, o[q + kX], o[q + kY], o[q + kFrame] - 1);
     app.p_ResetDraw();
 

@@ -10,7 +10,7 @@ namespace {
 constexpr int kCursorX = 1, kCursorY = 2, kStanding = 5, kInFlight = 6, kFireLatch = 50, kFired = 51,
               kTimeScale = 100, kColourPhase = 121;
 constexpr int kUp = 0, kTargetX = 1, kTargetY = 2;
-constexpr int kFrame = 0, kX = 1, kY = 2, kVelX = 3, kVelY = 4, kSpin = 6;
+constexpr int kFrame = 0, kX = 1, kY = 2, kVelX = 3, kVelY = 4, kAngle = 5, kSpin = 6;
 constexpr int kFire = 32, kRight = 39, kDown = 40;
 
 class ChainExplosions : public AppTest {
@@ -212,6 +212,24 @@ TEST_F(ChainExplosions, ShardsFallAwayBelowTheBottomButFlyOnSidewaysAndUpward) {
   EXPECT_EQ(shard(1, kFrame), 1) << "above the screen, still falling";
   EXPECT_EQ(shard(2, kFrame), 0) << "below the bottom edge";
   EXPECT_EQ(var(kInFlight), 3);
+}
+
+// A shard is drawn turned by its angle the way the drawing keeps turns, negated: angle a stores -a,
+// so one spinning with a positive spin turns clockwise on the screen.
+TEST_F(ChainExplosions, ShardsAreDrawnTurnedByTheirAngle) {
+  parkTargets();
+  fired();
+  placeShard(0, 200, 200);
+  shard(0, kAngle) = 20;
+  shard(0, kSpin) = 10;
+  Step();
+  int drawn = 0;
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) != 96) continue;
+    drawn++;
+    EXPECT_FLOAT_EQ(entry(k, 3), -30);
+  }
+  EXPECT_EQ(drawn, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
