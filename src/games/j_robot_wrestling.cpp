@@ -278,7 +278,7 @@ void Tumble(c_MyApp& app, const Street& st, int rec) {
   const float rx = ScreenX(app, o[r + kX]);
   const float fall = o[r + kTimer];
   const float y = st.StandY(o[r + kRobotFloor]) + fall;
-  app.p_SetRot(-4 * fall);
+  app.p_SetRot(4 * fall);
   app.p_DrawGfx(rx, y, gRobot);
   const float jitter = Rnd(-12, 12);
   const int kind = static_cast<int>(app.p_Rand(1, 2));

@@ -209,6 +209,24 @@ TEST_F(Judo, AThrownRobotTumblesOutOfSightAndIsFreed) {
   EXPECT_EQ(app->m_Score, 10);
 }
 
+// A thrown robot somersaults 4 degrees per unit it has fallen, clockwise on the screen: the drawing
+// keeps turns negated, so a fall of f stores -4 f.
+TEST_F(Judo, AThrownRobotSomersaultsClockwiseAsItFalls) {
+  ready();
+  robot(6, 100, 1, 1);
+  obj(6, kKind) = 2;
+  obj(6, kTimer) = 15;  // the fall so far
+  Step();
+  int drawn = 0;
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) != 1 || entry(k, 6) != 11) continue;  // graphic 75
+    drawn++;
+    EXPECT_FLOAT_EQ(entry(k, 2), T - 32 + 15);
+    EXPECT_FLOAT_EQ(entry(k, 3), -60);
+  }
+  EXPECT_EQ(drawn, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Being zapped
 // ---------------------------------------------------------------------------------------------
