@@ -79,8 +79,9 @@ int c_MyApp::p_LoadGame_Kernal() {
 namespace {
 
 // Pod k splits: a new pod pops out along the tether's direction and k is flung the same way.
-// With every record taken nothing pops out and k keeps its course.
-void Split(c_MyApp& app, int k, float dir, float rate, float volume) {
+// With every record taken nothing pops out, k keeps its course and no sound plays. A strike
+// sounds higher than a cut: the pitch is drawn from rateLow..rateHigh.
+void Split(c_MyApp& app, int k, float dir, float rateLow, float rateHigh, float volume) {
   auto& o = app.m_Obj;
   const int n = app.p_FreeObj(kLastPod);
   if (n < 0) return;
@@ -103,6 +104,7 @@ void Split(c_MyApp& app, int k, float dir, float rate, float volume) {
   o[k + kVY] = -s * boostY * std::cos((dir + spreadY) / kDegPerRad);
 
   const int sound = static_cast<int>(app.p_Rand(sBurstFirst, sBurstLast));
+  const float rate = Rnd(rateLow, rateHigh);
   app.p_PlaySFX(sound, rate, volume, 0);
   for (int i = 0; i < 4; i++) {
     const float angle = 90.0f * i + Rnd(-45, 45);
@@ -208,15 +210,13 @@ void Pod(c_MyApp& app, int k, float dir) {
   // Both can happen in one update: the hook strikes and the tether cuts.
   if (o[k + kGuard] < 1) {
     if (std::fabs(o[k + kX] - v[kHookX]) < 6 && std::fabs(o[k + kY] - v[kHookY]) < 6 && app.m_GameOver < 1) {
-      const float rate = Rnd(1.2f, 1.6f);
-      Split(app, k, dir, rate, 1);
+      Split(app, k, dir, 1.2f, 1.6f, 1);
       app.m_Score += 5;
       o[k + kGuard] = 8;
     }
     if (app.m_GameOver < 1 && app.p_LinesCollide(o[k + kX] - 5, o[k + kY] - 5, o[k + kX] + 5, o[k + kY] + 5,
                                                  v[kCraftX], v[kCraftY], v[kHookX], v[kHookY])) {
-      const float rate = Rnd(0.7f, 1.3f);
-      Split(app, k, dir, rate, 0.6f);
+      Split(app, k, dir, 0.7f, 1.3f, 0.6f);
       app.m_Score += 1;
       o[k + kGuard] = 8;
     }
@@ -244,10 +244,11 @@ void DrawCraftAndHook(c_MyApp& app) {
     app.p_Line(v[kCraftX], v[kCraftY], v[kHookX], v[kHookY]);
   }
   app.p_SetCol(255, 255, 255);
-  app.p_SetRot(90.0f * static_cast<float>((ms / 400) % 4));
-  app.p_DrawImg(kPopSheet, v[kHookX], v[kHookY], static_cast<float>(fHook + (ms / 300) % 3));
+  // The crash takes the hook with the craft.
   if (app.m_GameOver < 1) {
-    app.p_SetRot(v[kHeading]);
+    app.p_SetRot(90.0f * static_cast<float>((ms / 400) % 4));
+    app.p_DrawImg(kPopSheet, v[kHookX], v[kHookY], static_cast<float>(fHook + (ms / 300) % 3));
+    app.p_SetRot(v[kHeading]);  // nose first, the way the stick points
     app.p_DrawImg(kPopSheet, v[kCraftX], v[kCraftY], fCraft);
   }
 }
@@ -268,7 +269,7 @@ int c_MyApp::p_Game_Kernal() {
   p_AnalogueControl(1);
   p_ResetDraw();
 
-  Steer(*this);
+  if (m_GameOver < 1) Steer(*this);  // a wrecked craft answers the stick no more
   Tether(*this);
   Limits(*this);
 

@@ -74,6 +74,30 @@ class TetheredHook : public AppTest {
     var(kLastCount) = 1;
   }
   static float hookX() { return 150 - 50.0f / 64; }
+  // Entries of this update's picture: the craft (frame 12 of the pop sheet), the hook (13 to 15)
+  // and the tether line.
+  int drawnCraft() {
+    return countEntries([](float code, float frame) { return code == 11 && frame == 12; });
+  }
+  int drawnHooks() {
+    return countEntries([](float code, float frame) { return code == 11 && frame >= 13 && frame <= 15; });
+  }
+  int drawnLines() {
+    return countEntries([](float code, float) { return code == kDrawLine; });
+  }
+  template <typename Match>
+  int countEntries(Match match) {
+    int n = 0;
+    for (int k = 0; k < entries(); k++) n += match(entry(k, 0), entry(k, 6));
+    return n;
+  }
+  // The rotation stored in the first entry of the pop sheet showing `frame`.
+  float storedTurn(int frame) {
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 11 && entry(k, 6) == frame) return entry(k, 3);
+    ADD_FAILURE() << "frame " << frame << " not drawn";
+    return -3717;
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -300,23 +324,110 @@ TEST_F(TetheredHook, WithEveryRecordTakenAHitScoresAndProtectsButCreatesNothing)
   EXPECT_EQ(bursts(), 0);
 }
 
+// A split draws in the order the pods pop out: the new pod's look, speed, angle and spin, the
+// parent's two flings, then the sound and its pitch, then the sparks. Replaying the seed's draws
+// finds the new pod's angle and checks the others around it.
+TEST_F(TetheredHook, ASplitDrawsItsNumbersInOrderTheSoundThenItsPitch) {
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "tether cut" : "hook strike");
+    calmArena();
+    if (cut)
+      placePod(5, 125, 304.9f);
+    else
+      placePod(5, hookX() + 2, 305.5f);
+    headless::SoundTrace().clear();
+    SetSeed(4321);
+    Step();
+    ASSERT_NE(pod(1, kLook), 0);
+    SetSeed(4321);
+    float seq[400];
+    for (float& r : seq) r = Rnd();
+    int look = -1;
+    for (int i = 0; i + 2 < 400 && look < 0; i++)
+      if (std::fabs(360 * seq[i + 2] - pod(1, kAngle)) < 1e-3f &&
+          std::fabs(-4 + 8 * seq[i + 3] - pod(1, kSpin)) < 1e-4f)
+        look = i;
+    ASSERT_GE(look, 0) << "the new pod's angle and spin follow each other";
+    EXPECT_EQ(pod(1, kLook), std::floor(1 + (12 + 0.99f - 1) * seq[look]));
+    EXPECT_NEAR(std::hypot(pod(1, kVX), pod(1, kVY)), 0.2f + 0.7f * seq[look + 1], 1e-4f);
+    const auto& trace = headless::SoundTrace();
+    int sound = -1;
+    float rate = -1;
+    for (size_t i = 0; i + 1 < trace.size(); i++)
+      if (trace[i].op == "play" && trace[i + 1].op == "rate") {
+        sound = static_cast<int>(trace[i].a[0]) - kFakeSound;
+        rate = trace[i + 1].a[1];
+      }
+    EXPECT_EQ(sound, static_cast<int>(std::floor(7 + (9 + 0.99f - 7) * seq[look + 8])));
+    const float lo = cut ? 0.7f : 1.2f, hi = cut ? 1.3f : 1.6f;
+    EXPECT_NEAR(rate, lo + (hi - lo) * seq[look + 9], 1e-5f);
+  }
+}
+
+// With every record taken a hit makes no sound, so it draws no pitch for one: the random numbers
+// after the update are those of an update without the hit.
+TEST_F(TetheredHook, AHitThatCreatesNothingDrawsNoRandomNumbers) {
+  float next[2];
+  for (const bool hit : {true, false}) {
+    calmArena();
+    for (int r = 1; r <= 300; r++) placePod(r, 500, 60);
+    placePod(5, hit ? hookX() : 300, hit ? 305.5f : 60);
+    SetSeed(99);
+    Step();
+    EXPECT_EQ(app->m_Score, hit ? 5 : 0);
+    app->m_Score = 0;
+    next[hit] = Rnd();
+  }
+  EXPECT_EQ(next[0], next[1]);
+}
+
+// The craft flies nose first: the drawing keeps turns negated, so heading h stores -h. Pods are
+// turned by their angle the same way, and the hook turns a quarter clockwise every 400 ms.
+TEST_F(TetheredHook, TheCraftPointsAlongItsHeadingAndPodsAndHookTurnClockwise) {
+  for (float heading : {30.0f, 240.0f}) {
+    SCOPED_TRACE(heading);
+    calmArena();
+    var(kHeading) = var(kWanted) = heading;
+    placePod(5, 300, 60);
+    pod(5, kLook) = 4;
+    pod(5, kAngle) = 50;
+    pod(5, kSpin) = 10;
+    headless::SetMillisecs(484);  // 500 once the update has run: the hook's second quarter
+    Step();
+    EXPECT_EQ(var(kHeading), heading);
+    EXPECT_FLOAT_EQ(storedTurn(12), -heading);
+    EXPECT_FLOAT_EQ(storedTurn(3), -60);
+    EXPECT_FLOAT_EQ(storedTurn(14), -90);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Crowding and the end
 // ---------------------------------------------------------------------------------------------
 
+// Each tier adds its own draw: Rnd(0, 3) over 100 pods, another Rnd(2, 5) over 180, another
+// Rnd(5, 8) over 240. Sixty pods age at once, so their average loss tells the tiers apart: a
+// missing tier moves it by 1.5 or more, twice the margin and some eight times its spread.
 TEST_F(TetheredHook, ACrowdedArenaAgesPodsFasterButNeverTheFirst) {
+  constexpr int kAging = 60;
   const struct {
-    float lastCount, lo, hi;
-  } cases[] = {{100, 0, 0}, {101, 0, 3}, {180, 0, 3}, {181, 2, 8}, {240, 2, 8}, {241, 7, 16}};
+    float lastCount, lo, hi, mean;
+  } cases[] = {{100, 0, 0, 0}, {101, 0, 3, 1.5f}, {180, 0, 3, 1.5f},
+               {181, 2, 8, 5}, {240, 2, 8, 5},    {241, 7, 16, 11.5f}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.lastCount);
     calmArena();
-    placePod(7, 300, 60);
+    for (int r = 1; r <= kAging; r++) placePod(r, 200 + 5 * r, 60);
     var(kLastCount) = k.lastCount;
     Step();
-    const float lost = 1200 - pod(7, kLife);
-    EXPECT_TRUE(lost >= k.lo && lost <= k.hi) << lost;
-    EXPECT_EQ(var(kLastCount), 2);
+    float total = 0;
+    for (int r = 1; r <= kAging; r++) {
+      const float lost = 1200 - pod(r, kLife);
+      EXPECT_TRUE(lost >= k.lo && lost <= k.hi) << r << ": " << lost;
+      total += lost;
+    }
+    EXPECT_NEAR(total / kAging, k.mean, 0.75f);
+    EXPECT_EQ(var(kLastCount), kAging + 1);
   }
   // An old pod goes; the first pod stays however old.
   calmArena();
@@ -358,13 +469,18 @@ TEST_F(TetheredHook, APodTouchingTheCraftEndsTheGame) {
   Step();
   EXPECT_EQ(app->m_Score, score);
   EXPECT_GT(var(kHookX), 250) << "no tether pulls the hook back";
-  int lines = 0, craft = 0;
-  for (int k = 0; k < entries(); k++) {
-    lines += entry(k, 0) == kDrawLine;
-    craft += entry(k, 0) == 11 && entry(k, 6) == 12;
-  }
-  EXPECT_EQ(lines, 0);
-  EXPECT_EQ(craft, 0);
+  EXPECT_EQ(drawnCraft() + drawnHooks() + drawnLines(), 0) << "craft, hook and tether are gone";
+
+  // Nor does the wreck answer the stick.
+  var(kHeading) = var(kWanted) = 30;
+  var(kCraftVX) = 0.5f;
+  var(kCraftVY) = 0;
+  headless::SetKey(kKeyRight, true);
+  Step();
+  EXPECT_EQ(var(kWanted), 30);
+  EXPECT_EQ(var(kHeading), 30);
+  EXPECT_EQ(var(kCraftVX), 0.5f);
+  EXPECT_EQ(drawnCraft() + drawnHooks() + drawnLines(), 0);
 }
 
 }  // namespace
