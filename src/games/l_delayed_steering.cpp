@@ -160,7 +160,7 @@ void DrawRunner(c_MyApp& app) {
   auto& v = app.m_GameVar;
   const int frame = (Millisecs() / 160) % 3;
   app.p_ResetDraw();
-  app.p_SetRot(-4.0f * app.m_GameOver);
+  app.p_SetRot(4.0f * app.m_GameOver);  // a forward somersault, clockwise on the screen
   app.p_Alpha(0.3f);
   app.p_DrawGfx(v[kGhostX] - app.m_CamX, v[kGhostY] - app.m_CamY, gRunner + frame);
   app.p_Alpha(1);
@@ -207,7 +207,8 @@ void Hazard(c_MyApp& app, int k) {
 
   const Spot at = HazardSpot(st[r + kKind], st[r + kPhase], s, G);
 
-  if (v[kBodyX] - 12 > at.x + app.m_CamX && st[r + kNumber] > v[kHighestPassed]) {
+  // Once hit, the body still drifts on along its path, but nothing it passes counts any more.
+  if (v[kBodyX] - 12 > at.x + app.m_CamX && st[r + kNumber] > v[kHighestPassed] && app.m_GameOver == 0) {
     v[kHighestPassed] = st[r + kNumber];
     v[kComboTimer] = kComboTime;
     v[kCombo] += 1;

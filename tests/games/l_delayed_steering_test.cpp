@@ -272,6 +272,44 @@ TEST_F(DelayedSteering, AfterTheHitTheRunnerHopsUpAndFallsAwayAndStopsSteering) 
   EXPECT_EQ(played(12), 1);
 }
 
+// The falling runner somersaults forward, clockwise on the screen, 4 degrees an update: the
+// drawing keeps turns negated, so at game-over count c both figures store -4 c.
+TEST_F(DelayedSteering, TheHitRunnerSomersaultsForward) {
+  clearHazards();
+  placeRunner(1000, G);
+  post(0, 1010, 200);
+  Step();
+  ASSERT_EQ(app->m_GameOver, 1);
+  hazard(0, kBaseX) = 5000;
+  Step(10);  // the tenth of these draws the runner at count 10
+  ASSERT_EQ(app->m_GameOver, 11);
+  int figures = 0;
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) != 1 || entry(k, 6) < 12 || entry(k, 6) > 14) continue;  // graphics 76 to 78
+    figures++;
+    EXPECT_FLOAT_EQ(entry(k, 3), -40);
+  }
+  EXPECT_EQ(figures, 2) << "the ghost and the body";
+}
+
+// Once hit, the body drifts on along its path, but whatever it passes no longer scores.
+TEST_F(DelayedSteering, NothingPassedAfterTheHitScores) {
+  clearHazards();
+  placeRunner(1000, G);
+  post(0, 1010, 200);
+  Step();
+  ASSERT_EQ(app->m_GameOver, 1);
+  const int score = app->m_Score;
+  headless::SoundTrace().clear();
+  hazard(0, kBaseX) = 5000;
+  post(1, 950, 300);  // well behind the body, numbered beyond every pass so far
+  Step();
+  EXPECT_EQ(app->m_Score, score);
+  EXPECT_EQ(var(kHighestPassed), 0);
+  EXPECT_EQ(var(kCombo), 0);
+  EXPECT_EQ(played(3), 0);
+}
+
 TEST_F(DelayedSteering, HazardsFarBehindAreRecycledAheadWithTheNextNumber) {
   clearHazards();
   app->m_CamX = 2000;
