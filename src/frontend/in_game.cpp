@@ -29,9 +29,15 @@ constexpr int kTrailPoints = 101;     // the trail keeps the last 101 head posit
 constexpr int kGameOverUpdates = 90;  // the overlay runs this long before the menu returns
 constexpr int kFadeStart = 73;        // ...and starts fading over the menu from here
 
-bool hasTable(int game) { return game >= 1 && game <= kGames; }
-int bestIndex(int game, int r) { return (game - 1) * kTableSize + r; }
-int recentIndex(int game, int k) { return kRecentBase + (game - 1) * kTableSize + k; }
+bool hasTable(int game) {
+  return game >= 1 && game <= kGames;
+}
+int bestIndex(int game, int r) {
+  return (game - 1) * kTableSize + r;
+}
+int recentIndex(int game, int k) {
+  return kRecentBase + (game - 1) * kTableSize + k;
+}
 
 }  // namespace
 
@@ -168,7 +174,8 @@ void spirograph(c_MyApp& app, float W, float H) {
   for (int i = 0; i < kTrailPoints; i++) {
     const float t = (2.0f * i + app.m_SpiroHue) * kDeg;
     const float fi = static_cast<float>(i);
-    app.p_SetCol(channel(fi + fi * std::sin(t)), channel(fi + fi * std::cos(t)), channel(fi - fi * std::cos(t)), 1);
+    app.p_SetCol(channel(fi + fi * std::sin(t)), channel(fi + fi * std::cos(t)),
+                 channel(fi - fi * std::cos(t)), 1);
     const float x1 = trail[2 * i], y1 = trail[2 * i + 1];
     const float x2 = trail[2 * i + 2], y2 = trail[2 * i + 3];
     app.p_Line(x1, y1, x2, y2);
@@ -263,9 +270,9 @@ int c_MyApp::p_PauseMenu() {
   if (m_OptionsOpen == 0) m_GearAngle += 0.2f;
   p_SetSize(1);
   p_SetCol(255, 255, 255, 1);
-  p_SetRot(0.66f * m_GearAngle);
+  p_SetRot(-0.66f * m_GearAngle);
   p_DrawImg(kGearSheet, gx, gy, kGearA);
-  p_SetRot(-0.33f * m_GearAngle);
+  p_SetRot(0.33f * m_GearAngle);
   p_DrawImg(kGearSheet, gx, gy, kGearB);
   p_DrawImg(kGearSheet, gx, gy, kGearC);
   p_SetRot(0);
@@ -454,7 +461,8 @@ int c_MyApp::p_LoadMenu() {
       }
     }
     if (place >= 0) {
-      for (int r = kTableSize - 1; r > place; r--) m_Records[bestIndex(g, r)] = m_Records[bestIndex(g, r - 1)];
+      for (int r = kTableSize - 1; r > place; r--)
+        m_Records[bestIndex(g, r)] = m_Records[bestIndex(g, r - 1)];
       m_Records[bestIndex(g, place)] = s;
     }
     for (int k = kTableSize - 1; k > 0; k--) m_Records[recentIndex(g, k)] = m_Records[recentIndex(g, k - 1)];

@@ -45,7 +45,9 @@ void paletteColour(int index, float& r, float& g, float& b) {
   b = kPalette[k][2];
 }
 
-int columnPalette(int column) { return column % 7 + 1; }
+int columnPalette(int column) {
+  return column % 7 + 1;
+}
 
 // Whether the mouse is on the highlighted game's big icon or its two title lines; never on the
 // strip below, which only highlights.
@@ -82,7 +84,7 @@ int c_MyApp::p_Menu() {
   // Backdrop, turning one degree every 300 ms.
   p_SetSize(3);
   p_SetCol(255, 255, 255, 0.15f);
-  p_SetRot(-static_cast<float>(Millisecs()) / 300.0f);
+  p_SetRot(static_cast<float>(Millisecs()) / 300.0f);
   p_DrawImg(kImgBackdrop, W / 2, H / 2, 0);
   p_ResetDraw();
 
@@ -252,8 +254,10 @@ int c_MyApp::p_MenuKeys(int limit, bool boxOpen) {
     if (m_GameVar[kRepeatCountdown] < 0) m_KeyLatch = 0;
   }
   int step = 0;
-  if (left && m_MenuGame > 1) step = -1;
-  else if (right && m_MenuGame < kGameCount) step = 1;
+  if (left && m_MenuGame > 1)
+    step = -1;
+  else if (right && m_MenuGame < kGameCount)
+    step = 1;
   if (step != 0 && m_KeyLatch == 0 && !boxOpen) {
     m_MenuGame += step;
     m_KeyLatch = 1;
@@ -334,7 +338,7 @@ int c_MyApp::p_DoSnow(float dx, float dy) {
     y += dy * depth + (Rnd() * 0.9f - 0.3f);
     wrapSpeck(r);
     angle += m_Stars[r + 6];
-    p_SetRot(-angle);
+    p_SetRot(angle);
     p_Alpha(depth);
     p_DrawImg(kImgSnow, x, y, frame);
   }

@@ -120,11 +120,11 @@ int c_MyApp::p_OptionBox() {
   m_GearAngle += 0.2f;
   p_SetCol(255, 255, 255, 1);
   p_SetSize(m_OptionRow == kRowBack ? 2.0f : 1.5f);
-  p_SetRot(0.66f * m_GearAngle);
+  p_SetRot(-0.66f * m_GearAngle);
   p_DrawImg(kImgGear, gx, 60, kFrameGear1);
-  p_SetRot(-0.33f * m_GearAngle);
+  p_SetRot(0.33f * m_GearAngle);
   p_DrawImg(kImgGear, gx, 60, kFrameGear2);
-  p_SetRot(-m_GearAngle);
+  p_SetRot(m_GearAngle);
   const int gearTouched = p_Button(kImgGear, gx, 60, kFrameGear3);
   if ((gearTouched || anyPlayer(kActionBack)) && latchesFree()) close();
   p_SetRot(0);

@@ -10,15 +10,15 @@
 namespace {
 
 // Particle record slots.
-constexpr int kKind = 0, kX = 1, kY = 2, kVelX = 3, kVelY = 4, kAngle = 5, kSpin = 6, kLife = 7,
-              kColour = 8, kFrame = 9;
+constexpr int kKind = 0, kX = 1, kY = 2, kVelX = 3, kVelY = 4, kAngle = 5, kSpin = 6, kLife = 7, kColour = 8,
+              kFrame = 9;
 constexpr int kFloor = kAngle;  // a bouncing particle keeps its floor where the others keep an angle
 
 constexpr int kBouncer = 3, kSlowFader = 4, kBlock = 16, kScorePopUp = 99;
 constexpr int kPartsSheet = 96;
 constexpr int kYellow = 3;
-constexpr int kMaxLimit = 499;  // the largest particle limit a game may ask for
-constexpr int kObjFamilyB = 50; // first object record of the second family
+constexpr int kMaxLimit = 499;   // the largest particle limit a game may ask for
+constexpr int kObjFamilyB = 50;  // first object record of the second family
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
@@ -111,7 +111,7 @@ int c_MyApp::p_DoParticles(float scale) {
     m_Particles[p + kX] += m_Particles[p + kVelX];
     m_Particles[p + kY] += m_Particles[p + kVelY];
     m_Particles[p + kAngle] += m_Particles[p + kSpin];
-    p_SetRot(kind == kScorePopUp ? 0 : -m_Particles[p + kAngle]);
+    p_SetRot(kind == kScorePopUp ? 0 : m_Particles[p + kAngle]);
 
     // Gravity and drag act after the move, so the first update goes at the launch velocity.
     if (kind == 2) {

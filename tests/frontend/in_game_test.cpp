@@ -108,7 +108,9 @@ struct PlaceCase {
   const char* shownText;
   std::array<int, 10> after;
 };
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScorePlacement : public InGameTest, public ::testing::WithParamInterface<PlaceCase> {};
 
@@ -146,11 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"NewBest", kFull, 1500, 1, "1st!", {1500, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
         // A tie is announced at the higher place but stored below the existing entry.
         PlaceCase{"TieWithThird", kFull, 800, 3, "3rd", {1000, 900, 800, 800, 700, 600, 500, 400, 300, 200}},
-        PlaceCase{"BetweenEntries", kFull, 450, 7, "7th", {1000, 900, 800, 700, 600, 500, 450, 400, 300, 200}},
+        PlaceCase{
+            "BetweenEntries", kFull, 450, 7, "7th", {1000, 900, 800, 700, 600, 500, 450, 400, 300, 200}},
         PlaceCase{"TieWithTenth", kFull, 100, 10, "10th", kFull},
         PlaceCase{"BelowFullTable", kFull, 50, 0, "", kFull},
-        PlaceCase{"ZeroOnEmptyTable", {}, 0, 1, "1st!", {}},
-        PlaceCase{"FirstScore", {}, 30, 1, "1st!", {30}},
+        PlaceCase{"ZeroOnEmptyTable", {}, 0, 1, "1st!", {}}, PlaceCase{"FirstScore", {}, 30, 1, "1st!", {30}},
         PlaceCase{"IntoPartTable", {500, 300}, 300, 2, "2nd", {500, 300, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -189,7 +191,9 @@ struct TargetCase {
   int score;
   const char* line;  // score, then the target line, as drawn (spaces draw nothing)
 };
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TargetLine : public InGameTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -238,7 +242,7 @@ TEST_F(InGameTest, ScoreLineFlipsToTheBottomForAHighPlayer) {
   app->p_CLS2D(0, 0, 0, 1);
   app->p_ScoreDisplayB(1);
   EXPECT_EQ(app->m_HudFlip, 1);
-  EXPECT_EQ(entry(0, 2), 480 - 28);  // first score digit
+  EXPECT_EQ(entry(0, 2), 480 - 28);              // first score digit
   EXPECT_EQ(entry(entries() - 1, 2), 480 - 24);  // the life icon
 
   app->m_GameVar[2] = 240;  // the middle keeps the side
@@ -349,6 +353,26 @@ TEST_F(InGameTest, PauseMenuByKeys) {
   EXPECT_EQ(app->m_GameOver, 0);
 }
 
+// The options gear's big wheel turns clockwise and the two small ones against it; the draw state
+// keeps turns negated.
+TEST_F(InGameTest, TheOptionsGearWheelsTurnOppositeWays) {
+  StartGame(kNoGame);
+  pauseAndSettle();
+  app->m_GearAngle = 100;
+  Step();
+  const float g = app->m_GearAngle;
+  EXPECT_FLOAT_EQ(g, 100.2f);
+  int seen = 0;
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) != 95) continue;
+    const int frame = static_cast<int>(entry(k, 6));
+    if (frame == 8) EXPECT_FLOAT_EQ(entry(k, 3), 0.66f * g);
+    if (frame == 9 || frame == 10) EXPECT_FLOAT_EQ(entry(k, 3), -0.33f * g) << frame;
+    seen++;
+  }
+  EXPECT_EQ(seen, 3);
+}
+
 TEST_F(InGameTest, SpirographFollowsTheKeysWithinItsLimits) {
   StartGame(kNoGame);
   press(kEscape);
@@ -383,7 +407,9 @@ struct PointerCase {
   const char* name;
   int button;  // 0 resume, 1 quit, 2 options
 };
-void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PointerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PauseMenuByPointer : public InGameTest, public ::testing::WithParamInterface<PointerCase> {};
 

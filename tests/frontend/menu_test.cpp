@@ -79,7 +79,8 @@ TEST_F(MenuTest, HeldDirectionRepeatsFasterAndStopsAtTheEnds) {
     if (app->m_MenuGame != before) stepsAt.push_back(u);
   }
   ASSERT_GE(stepsAt.size(), 6u);
-  EXPECT_EQ(std::vector<int>(stepsAt.begin(), stepsAt.begin() + 6), (std::vector<int>{0, 21, 36, 45, 48, 51}));
+  EXPECT_EQ(std::vector<int>(stepsAt.begin(), stepsAt.begin() + 6),
+            (std::vector<int>{0, 21, 36, 45, 48, 51}));
   EXPECT_EQ(app->m_MenuGame, 26);
   EXPECT_EQ(Plays(99), 25);  // one step sound per game, none at the end
 
@@ -145,8 +146,7 @@ TEST_P(MenuStart, FireStartsTheHighlightedGameAndNotesThePad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, MenuStart,
-    ::testing::Values(StartCase{"Space", {kKeySpace}, 0, 0},
-                      StartCase{"SecondButtonKey", {'X'}, 0, 0},
+    ::testing::Values(StartCase{"Space", {kKeySpace}, 0, 0}, StartCase{"SecondButtonKey", {'X'}, 0, 0},
                       StartCase{"Pad0", {kPad0 + 0}, 0, 1},
                       StartCase{"Pad2SecondButton", {kPad0 + 2 * 32 + 1}, 2, 1},
                       StartCase{"Pad3AndPad1", {kPad0 + 3 * 32 + 3, kPad0 + 1 * 32 + 2}, 1, 1},
@@ -367,6 +367,25 @@ TEST_F(MenuTest, AFreshClickOnTheBigIconOrTitlesStartsTheGame) {
       app->m_GameOver = 0;
     }
   }
+}
+
+// The backdrop turns clockwise, a degree every 300 ms, and each snowflake turns by its own angle;
+// the draw state keeps turns negated.
+TEST_F(MenuTest, BackdropAndSnowflakesTurnClockwise) {
+  headless::SetMillisecs(9000);
+  for (int u = 0; u < 2; u++) {
+    Step(10);
+    int backdrop = -1;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 99) backdrop = k;
+    ASSERT_GE(backdrop, 0);
+    EXPECT_FLOAT_EQ(entry(backdrop, 3), -static_cast<float>(Millisecs()) / 300.0f);
+  }
+
+  app->m_Stars[5] = 30, app->m_Stars[6] = 0.5f;
+  app->m_DrawCount = 0;
+  app->p_DoSnow(0, 0);
+  EXPECT_FLOAT_EQ(entry(0, 3), -30.5f);
 }
 
 TEST_F(MenuTest, SnowWrapsAroundTheScreenAsNewFlakes) {

@@ -79,6 +79,21 @@ class OptionsTest : public BoxTest {
   static float RowY(int row) { return 130.0f + 40.0f * static_cast<float>(row - 1); }
 };
 
+// The back gear's wheels turn at their own speeds and senses; the draw state keeps turns negated.
+TEST_F(OptionsTest, TheBackGearWheelsTurnAtTheirOwnPaces) {
+  app->m_GearAngle = 100;
+  Step();
+  const float g = app->m_GearAngle;
+  EXPECT_FLOAT_EQ(g, 100.2f);
+  std::map<int, float> turn;
+  for (int k = 0; k < entries(); k++)
+    if (entry(k, 0) == 95 && entry(k, 2) == 60) turn[static_cast<int>(entry(k, 6))] = entry(k, 3);
+  ASSERT_EQ(turn.size(), 3u);
+  EXPECT_FLOAT_EQ(turn[8], 0.66f * g);
+  EXPECT_FLOAT_EQ(turn[9], -0.33f * g);
+  EXPECT_FLOAT_EQ(turn[10], -g);
+}
+
 TEST_F(OptionsTest, KeysWalkTheRowsBetweenTheGearAndTheLastRow) {
   std::vector<int> rows;
   for (int key : {kKeyDown, kKeyDown, kKeyRight, kKeyDown, kKeyDown}) {
@@ -165,7 +180,7 @@ TEST_F(OptionsTest, SavedSoundModeOutsideOnOffReadsOff) {
 
 struct CloseCase {
   const char* name;
-  int key;     // 0: click the back gear
+  int key;  // 0: click the back gear
   int row;
 };
 
@@ -194,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, OptionsClose,
                          ::testing::Values(CloseCase{"Gear", 0, 2}, CloseCase{"Back", kKeyEscape, 2},
                                            CloseCase{"FireOnGear", kKeySpace, 0},
                                            CloseCase{"ShoulderOnGear", kKeyRightShoulder, 0}),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(BoxTest, OptionsIgnoreInputWhileSlidingAndShieldTheScreenBelow) {
   app->m_OptionsOpen = 1;

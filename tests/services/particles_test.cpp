@@ -190,7 +190,7 @@ TEST_F(Particles, SparkIsDrawnRelativeToTheCameraWithItsState) {
   EXPECT_EQ(entry(0, 0), kSheet);
   EXPECT_FLOAT_EQ(entry(0, 1), 93);
   EXPECT_FLOAT_EQ(entry(0, 2), 34);
-  EXPECT_FLOAT_EQ(entry(0, 3), 35);  // turned by its angle
+  EXPECT_FLOAT_EQ(entry(0, 3), -35);  // turned clockwise by its angle, kept negated
   EXPECT_FLOAT_EQ(entry(0, 4), 0.5f);
   EXPECT_FLOAT_EQ(entry(0, 5), 0.5f);
   EXPECT_EQ(entry(0, 6), 17);
@@ -223,7 +223,7 @@ TEST_F(Particles, BlocksSnapToTheScreenGridAndOtherKindsDrawNothing) {
   EXPECT_EQ(entry(0, 2), -16);
   EXPECT_EQ(entry(0, 4), 16);
   EXPECT_EQ(entry(0, 5), 16);
-  EXPECT_FLOAT_EQ(entry(0, 11), 255);  // green
+  EXPECT_FLOAT_EQ(entry(0, 11), 255);               // green
   EXPECT_EQ(slot(app->m_ParticleLast - 1, 1), 40);  // the invisible one still lives
   EXPECT_EQ(slot(app->m_ParticleLast - 1, 0), 50);
 }
