@@ -147,8 +147,8 @@ void MoveCrosshair(c_MyApp& app, float W, float H) {
   auto& v = app.m_GameVar;
   v[kCrossX] = std::clamp(v[kCrossX] + app.m_AnalogueX * 12, 16.0f, W - 16);
   v[kCrossY] = std::clamp(v[kCrossY] + app.m_AnalogueY * 12, 16.0f, H - 48);
-  // A faint large cross turned on its side under a small sharp one.
-  app.p_SetRot(-45);
+  // A faint large cross turned an eighth clockwise under a small sharp one.
+  app.p_SetRot(45);
   app.p_SetSize(1);
   app.p_SetCol(255, 255, 255, 0.25f);
   app.p_DrawGfx(v[kCrossX], v[kCrossY], gCrosshair);

@@ -91,6 +91,9 @@ TEST_F(CaveFlyer, EveryCaveIsClosedHasAnOpenStartAndOneExitFarOut) {
   for (int seed : {1, 2, 3, 77, 4242, 90001, 123456, 8}) {
     SetSeed(seed);
     SCOPED_TRACE(seed);
+    // The old cave has been seen all over: the new one must start unseen.
+    for (int y = 0; y <= 256; y++)
+      for (int x = 0; x <= 256; x++) seen(x, y) = 1;
     const float level = var(kLevel);
     app->p_Thrusty_Build();
     EXPECT_EQ(var(kLevel), level + 1);
@@ -215,6 +218,21 @@ TEST_F(CaveFlyer, ThrustPushesAlongTheNoseAndTheStickTurnsPastAQuarter) {
     headless::SetJoy(0, 0, c.stick, 0);
     Step();
     EXPECT_NEAR(var(kAngle), 90 + c.turn, 1e-4f) << c.stick;
+  }
+}
+
+// The art points up; the ship is drawn turned clockwise by its angle, so the nose leads the
+// thrust (angle 30 thrusts up and to the right).
+TEST_F(CaveFlyer, TheShipIsDrawnNoseAlongItsAngle) {
+  for (float angle : {30.0f, -60.0f, 200.0f}) {
+    openCave();
+    var(kAngle) = angle;
+    Step();
+    int ship = -1;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 2 && entry(k, 6) == 24) ship = k;
+    ASSERT_GE(ship, 0);
+    EXPECT_FLOAT_EQ(entry(ship, 3), -angle) << "the draw state keeps turns negated";
   }
 }
 

@@ -137,6 +137,21 @@ TEST_F(PlanetShield, TheStickDrivesTheTargetAheadAndTheShipGlidesAfterIt) {
   }
 }
 
+// The art points up; the ship is drawn turned clockwise by its heading, nose first along its
+// flight (heading 30 flies up and to the right).
+TEST_F(PlanetShield, TheShipIsDrawnNoseAlongItsHeading) {
+  for (float heading : {30.0f, -60.0f, 200.0f}) {
+    putShip(200, 150);
+    var(kHeading) = heading;
+    Step();
+    int ship = -1;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 2 && entry(k, 6) == 24) ship = k;
+    ASSERT_GE(ship, 0) << heading;
+    EXPECT_FLOAT_EQ(entry(ship, 3), -heading) << "the draw state keeps turns negated";
+  }
+}
+
 TEST_F(PlanetShield, EachWallScrapedHoldsTheShipAndCostsTwoShield) {
   const struct {
     float x, y;

@@ -109,14 +109,26 @@ TEST_F(SwirlShooter, FoesCircleTheCentreAndSlipInward) {
   const float dx = obj(5, kX) - cx, dy = obj(5, kY) - cy;
   EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 199, 0.01f);
   EXPECT_NEAR(std::atan2(dx, -dy) * 57.29578f, 1.5f, 0.01f);
-  // Drawn facing the centre: turned clockwise by its angle + 180 (a negative stored rotation).
-  bool drawn = false;
-  for (int k = 0; k < entries(); k++)
-    if (entry(k, 0) == 2 && entry(k, 6) == 34) {
-      drawn = true;
-      EXPECT_NEAR(entry(k, 3), -180, 0.01f);
-    }
-  EXPECT_TRUE(drawn);
+}
+
+// A foe's top faces the whirlpool: the art is turned clockwise by its angle round the centre
+// plus 180, and the draw state keeps that turn negated. Off the vertical, a turn the wrong way
+// round points the foe somewhere else.
+TEST_F(SwirlShooter, FoesAreDrawnFacingTheCentre) {
+  noSpawns();
+  const float cx = W / 2, cy = H / 2;
+  for (float a : {0.0f, 30.0f, 100.0f, 250.0f}) {
+    SCOPED_TRACE(a);
+    const float rad = a / 57.29578f;
+    foe(5, 2, cx + 150 * std::sin(rad), cy - 150 * std::cos(rad));
+    Step();
+    int drawn = -1;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 2 && entry(k, 6) == 34) drawn = k;
+    ASSERT_GE(drawn, 0);
+    EXPECT_NEAR(std::remainder(entry(drawn, 3) + (a + 180), 360.0f), 0, 0.01f) << entry(drawn, 3);
+    obj(5, kKind) = 0;
+  }
 }
 
 TEST_F(SwirlShooter, AFoeReachingTheCentreVanishesWithoutPoints) {

@@ -95,17 +95,22 @@ TEST_F(MissileDefence, WavesGetDenserAndFasterDownToTheirLimits) {
     app->p_Xplode_Start();
     ASSERT_EQ(var(kWave), c.wave);
     EXPECT_EQ(missile(0, kState), 120);
-    float longest = 0;
+    float longest = 0, widest = 0, narrowest = 1e9f;
     for (int r = 0; r < 100; r++) {
       const float gap = missile(r + 1, kState) - missile(r, kState);
       EXPECT_GE(gap, c.minGap);
       EXPECT_LE(gap, c.maxGap);
+      widest = std::max(widest, gap);
+      narrowest = std::min(narrowest, gap);
       EXPECT_EQ(missile(r, kY), -128);
       EXPECT_EQ(missile(r, kTargetY), H - 32);
       const float flight = (missile(r, kTargetY) - missile(r, kY)) / missile(r, kVY);
       EXPECT_GE(flight, c.shortestFlight - 0.01f);
       longest = std::max(longest, flight);
     }
+    // A hundred gaps spread over the whole range, so both of its ends are reached.
+    EXPECT_GE(widest, c.maxGap - 5);
+    EXPECT_LE(narrowest, c.minGap + 5);
     if (c.wave >= 14) {
       EXPECT_NEAR(longest, 150, 0.01f);
     }
@@ -115,6 +120,24 @@ TEST_F(MissileDefence, WavesGetDenserAndFasterDownToTheirLimits) {
 // ---------------------------------------------------------------------------------------------
 // The launcher
 // ---------------------------------------------------------------------------------------------
+
+// The crosshair is a faint large cross turned an eighth clockwise under a small sharp one.
+TEST_F(MissileDefence, TheCrosshairIsAFaintTurnedCrossUnderASharpOne) {
+  quietSky();
+  Step();
+  int faint = -1, sharp = -1;
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) != 0 || entry(k, 6) != 55) continue;
+    if (entry(k, 7) == 0.25f) faint = k;
+    if (entry(k, 7) == 1) sharp = k;
+  }
+  ASSERT_GE(faint, 0);
+  ASSERT_GE(sharp, 0);
+  EXPECT_EQ(entry(faint, 3), -45) << "the draw state keeps turns negated";
+  EXPECT_EQ(entry(faint, 4), 1);
+  EXPECT_EQ(entry(sharp, 3), 0);
+  EXPECT_EQ(entry(sharp, 4), 0.5f);
+}
 
 TEST_F(MissileDefence, HeldFireShootsOnceAndEachNewPressShootsAgain) {
   quietSky();
