@@ -209,13 +209,44 @@ TEST_F(MatchThree, TheBarDrainsOnlyOnAStillBoardAndItsEndIsGameOver) {
 }
 
 TEST_F(MatchThree, AnIdlePlayerRunsOutOfTimeAndTheScoreIsRecorded) {
+  app->m_Score = 345;  // as if earned earlier: an idle player scores nothing more
   int updates = 0;
-  while (app->m_Mode == 10 && updates < 2000) {
+  while (app->m_Mode != 1 && updates < 2000) {
     Step();
     updates++;
   }
-  EXPECT_NE(app->m_Mode, 10);
+  EXPECT_EQ(app->m_Mode, 1) << "back in the menu";
   EXPECT_GT(updates, 600);
+  EXPECT_EQ(app->m_Records[(kGameY - 1) * 10], 345) << "best";
+  EXPECT_EQ(app->m_Records[260 + (kGameY - 1) * 10], 345) << "most recent";
+}
+
+// Cleared tiles leave holes that the tiles above fall into, and new tiles drop in at the top.
+TEST_F(MatchThree, ClearedCellsAreRefilledFromAbove) {
+  settle();
+  linelessBoard();
+  for (int c = 2; c <= 4; c++) cell(c, 6, kKind) = 6;  // one line across row 6; nothing else lines up
+  cell(5, 6, kKind) = 5;
+  ASSERT_NE(cell(1, 6, kKind), 6);
+  float above[5][6];
+  for (int c = 2; c <= 4; c++)
+    for (int r = 0; r < 6; r++) above[c][r] = cell(c, r, kKind);
+  var(kSwapState) = 1;
+  app->m_Score = 0;
+  Step();
+  ASSERT_EQ(app->m_Score, 15);
+  Step(20);  // the line clears over 16 updates
+  settle();
+  EXPECT_EQ(app->m_Score, 15) << "no cascade: the shifted columns cannot line up";
+  for (int c = 0; c < 10; c++)
+    for (int r = 0; r < 8; r++) {
+      EXPECT_GE(cell(c, r, kKind), 1) << c << "," << r;
+      EXPECT_LE(cell(c, r, kKind), 6) << c << "," << r;
+    }
+  for (int c = 2; c <= 4; c++)
+    for (int r = 0; r < 6; r++) EXPECT_EQ(cell(c, r + 1, kKind), above[c][r]) << c << "," << r;
+  EXPECT_EQ(cell(1, 6, kKind), 2) << "untouched";
+  EXPECT_EQ(cell(5, 6, kKind), 5) << "untouched";
 }
 
 // Soak steering: wander the cursor and swap often; a lucky swap refills the bar.
