@@ -21,7 +21,7 @@ constexpr int kActionRightShoulder = 15;
 struct Entry {
   const char* title1;  // always begins with the game's letter
   const char* title2;
-  const char* desc;    // at most four lines of about 30 characters
+  const char* desc;  // at most four lines of about 30 characters
 };
 
 const Entry kCatalogue[kGameCount] = {
@@ -54,7 +54,7 @@ const Entry kCatalogue[kGameCount] = {
      "Leave 3 or fewer to go on!"},
     {"Judo", "Robots",
      "Hold ¬J, push at a robot's\\nback to throw it for 10.\\n¬J + ¬W or ¬S: other floor.\\n"
-     "Face one and it zaps you!"},
+     "One walking at you zaps you!"},
     {"Kite", "and Hook",
      "Fly with ¬W¬A¬S¬D and swing\\nthe hook on its tether to\\nsmash pods: each hit makes\\n"
      "more. Don't let one touch!"},
@@ -74,8 +74,8 @@ const Entry kCatalogue[kGameCount] = {
      "Hop ¬W¬A¬S¬D from tile to tile;\\neach crumbles as you leave.\\nUse every tile before the\\n"
      "time runs out. Don't fall!"},
     {"Quick", "Dig",
-     "Hold ¬J and push ¬A or ¬D to\\nmelt the floor beside you.\\nTrap imps in the holes till\\n"
-     "they close. Don't touch them!"},
+     "Walk ¬A¬D, climb ¬W¬S. Hold ¬J\\n+¬A¬D: dig, or fill a hole on\\na trapped imp. Don't touch one\\n"
+     "or drop through the bottom!"},
     {"Roll", "and Smash",
      "Roll your ball ¬W¬A¬S¬D and\\nknock the others off the\\ntable. Beware the chasers\\n"
      "and don't roll off yourself!"},
@@ -101,7 +101,7 @@ const Entry kCatalogue[kGameCount] = {
      "Move ¬W¬A¬S¬D, swap ¬J.\\nLine up three or more alike\\nto refill the time bar, which\\n"
      "drains ever faster."},
     {"Zany", "Wrapping",
-     "Hold ¬J to carry a parcel:\\nbombs left, gifts right.\\nWatch what goes into the\\n"
+     "Walk ¬A¬D, hold ¬J to carry:\\nbombs left, gifts right.\\nWatch what goes into the\\n"
      "wrapper: they look alike!"},
 };
 

@@ -37,14 +37,14 @@ TEST_P(Calendar, OpensOneDoorADayInDecember2015) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, Calendar,
-                         ::testing::Values(CalendarCase{2015, 1, 1, 1},     // before December: A only
+                         ::testing::Values(CalendarCase{2015, 1, 1, 1},  // before December: A only
                                            CalendarCase{2015, 11, 30, 1},
                                            CalendarCase{2015, 12, 1, 2},    // B opens on the 1st
                                            CalendarCase{2015, 12, 23, 24},  // X
                                            CalendarCase{2015, 12, 24, 25},  // Y on Christmas Eve
                                            CalendarCase{2015, 12, 25, 26},  // Z on Christmas Day
                                            CalendarCase{2015, 12, 31, 26},
-                                           CalendarCase{2014, 12, 1, 26},   // other years: all open
+                                           CalendarCase{2014, 12, 1, 26},  // other years: all open
                                            CalendarCase{2016, 3, 1, 26}));
 
 struct LockCase {
@@ -65,14 +65,17 @@ TEST_P(LockMessage, TellsWhenToComeBack) {
 INSTANTIATE_TEST_SUITE_P(
     Games, LockMessage,
     ::testing::Values(
-        LockCase{3, "This game is currently locked.\\n Come back on December 2nd\\n               to play it!"},
-        LockCase{24, "This game is currently locked.\\n Come back on December 23rd\\n               to play it!"},
+        LockCase{3,
+                 "This game is currently locked.\\n Come back on December 2nd\\n               to play it!"},
+        LockCase{24,
+                 "This game is currently locked.\\n Come back on December 23rd\\n               to play it!"},
         LockCase{25, "This game is currently locked.\\n Come back on Xmas Eve\\n               to play it!"},
-        LockCase{26, "This game is currently locked.\\n Come back on Xmas Day\\n               to play it!"}));
+        LockCase{26,
+                 "This game is currently locked.\\n Come back on Xmas Day\\n               to play it!"}));
 
 TEST_F(AppTest, OrdinalsAndDigitEntries) {
-  const std::pair<int, const char*> ordinals[] = {{0, ""},     {1, "1st"},   {2, "2nd"},   {3, "3rd"},
-                                                  {4, "4th"},  {11, "11th"}, {12, "12th"}, {13, "13th"},
+  const std::pair<int, const char*> ordinals[] = {{0, ""},      {1, "1st"},   {2, "2nd"},   {3, "3rd"},
+                                                  {4, "4th"},   {11, "11th"}, {12, "12th"}, {13, "13th"},
                                                   {20, "20th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"},
                                                   {24, "24th"}, {26, "26th"}, {27, ""},     {-1, ""}};
   for (const auto& [n, text] : ordinals) EXPECT_EQ(app->p_Nth(n), text) << n;
@@ -127,10 +130,15 @@ TEST_F(AppTest, EveryGameHasAnEntryThatFitsTheMenu) {
 // A new player learns the buttons from the menu: the descriptions show them as icons, which
 // turn into the pad's or the keyboard's glyphs.
 TEST_F(AppTest, DescriptionsNameTheirButtons) {
-  const std::string fire = "\xC2\xACJ";
-  for (int n : {1, 2, 23}) {
-    app->p_GameID(n);
-    EXPECT_NE(app->m_Desc.find(fire), std::string::npos) << n << ": " << app->m_Desc;
+  const struct {
+    int game;
+    const char* buttons;  // every button the game is played with
+  } cases[] = {{1, "JWASD"}, {2, "J"}, {17, "JADWS"}, {23, "JAD"}, {26, "JAD"}};
+  for (const auto& c : cases) {
+    app->p_GameID(c.game);
+    for (const char* b = c.buttons; *b != 0; b++)
+      EXPECT_NE(app->m_Desc.find(std::string("\xC2\xAC") + *b), std::string::npos)
+          << c.game << " lacks " << *b << ": " << app->m_Desc;
   }
 }
 
