@@ -243,8 +243,10 @@ void Hop(c_MyApp& app) {
   v[kCreatureX] += static_cast<float>(dx);
   v[kCreatureY] += static_cast<float>(dy);
   v[kHopPhase] = 1;
-  v[kHopX] = static_cast<float>(-dx);
-  v[kHopY] = static_cast<float>(-dy);
+  // Only the hop's own axis starts a new slide: a quick hop after another finishes the last one's
+  // slide on the other axis instead of jumping.
+  if (dx != 0) v[kHopX] = static_cast<float>(-dx);
+  if (dy != 0) v[kHopY] = static_cast<float>(-dy);
   v[kEyeX] = static_cast<float>(2 * dx);
   v[kEyeY] = static_cast<float>(2 * dy);
 }

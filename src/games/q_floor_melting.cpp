@@ -229,7 +229,9 @@ void DrawEnemy(c_MyApp& app, int k, float sx, float sy) {
   const float move = o[r + kMove];
   int gfx = gEnemy;
   if (move == kWalkLeft || move == kWalkRight || move == kClimbUp || move == kClimbDown)
-    gfx = gEnemyWalk + ((50 * k + Millisecs()) / 250) % 3;
+    // Each enemy's stride runs a little ahead of the one before; counted across the clock's wrap
+    // so that the sum never overflows.
+    gfx = gEnemyWalk + (MillisecsBetween(-50 * k, Millisecs()) / 250) % 3;
   else if (move >= kEnemyFallen && move <= kEnemyStuck)
     gfx = gEnemy + static_cast<int>(move) - 6;
   DrawMirrored(app, sx, sy, gfx, move == kWalkLeft || move == kClimbDown);

@@ -65,11 +65,8 @@ int c_MyApp::p_LoadGame_Space() {
   v[kNextShotCool] = 6;
   for (int i = kFirstChannel; i <= kLastChannel; i++) v[i] = static_cast<float>(6 + 2 * (i - kFirstChannel));
   v[kDeathTimer] = 0;
-  // The serpent starts stretched out straight behind its head.
-  for (int k = 0; k <= kSegments; k++) {
-    v[kTailX + k] = kHeadX - 1.5f * static_cast<float>(kSegments - k);
-    v[kTailY + k] = H / 2;
-  }
+  // The tail is left where the reset put it, in the top left corner: it grows out of the head one
+  // segment per update while the part not yet reached slips away off the left edge.
 
   // The first columns: rock everywhere but the channels, three half-rows high each.
   for (int c = 0; c < kCols; c++)
@@ -229,8 +226,8 @@ void Shoot(c_MyApp& app) {
   v[kNextShotCool] += 1.3f;
 }
 
-// A floater sinks and bobs back up, turning away from rock above or below; a crawler hugs the
-// rock at the channel's edge.
+// A floater drifts ever faster upward and now and then drops back, turning away from rock above
+// or below; a crawler edges away from rock above or below it when there is water to go to.
 void SwimCreature(c_MyApp& app, int o) {
   auto& ob = app.m_Obj;
   const float x = ob[o + kX];

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int kPlayerX = 1, kPlayerY = 2, kSlideX = 3, kSlideY = 4, kKeyHeld = 10, kOpened = 20, kLives = 90,
-              kProtected = 91, kLevel = 92, kStepCoolDown = 99;
+constexpr int kPlayerX = 1, kPlayerY = 2, kSlideX = 3, kSlideY = 4, kWobble = 5, kKeyHeld = 10, kOpened = 20,
+              kLives = 90, kProtected = 91, kLevel = 92, kStepCoolDown = 99;
 constexpr int kFloor = 0, kChest = 1;
-constexpr int kKind = 0, kX = 1, kY = 2, kOffX = 3, kOffY = 4, kWaking = 9;
+constexpr int kKind = 0, kX = 1, kY = 2, kOffX = 3, kOffY = 4, kSpin = 5, kWaking = 9;
 
 class DungeonCrawl : public AppTest {
  protected:
@@ -388,14 +388,24 @@ TEST_F(DungeonCrawl, GuardiansWakeBlinkingAndThenHuntOnlyThroughWalkableCells) {
   var(kProtected) = 100000;  // let them come
   placeGuardian(0, 5, 97, 97, 120);
   placeGuardian(1, 3, 103, 103, 120);
-  Step(60);
-  EXPECT_EQ(obj(0, kX), 97) << "still waking";
-  int drawn = 0;
-  for (int i = 0; i < 30; i++) {
+  // While waking a guardian shows only when its delay mod 15 is below 7; awake, always.
+  int shown = 0, hidden = 0;
+  for (int i = 0; i < 150; i++) {
     Step();
-    drawn += drawsOf(85);
+    int expected = 0;
+    for (int g : {0, 1}) {
+      const bool visible = std::fmod(obj(g, kWaking), 15.0f) < 7;
+      expected += visible ? 1 : 0;
+      (visible ? shown : hidden)++;
+    }
+    ASSERT_EQ(drawsOf(85), expected) << "update " << i << " delays " << obj(0, kWaking) << " "
+                                     << obj(1, kWaking);
+    if (i < 60) {
+      EXPECT_EQ(obj(0, kX), 97) << "still waking";
+    }
   }
-  EXPECT_LT(drawn, 60) << "blinks while waking";
+  EXPECT_GT(hidden, 60);
+  EXPECT_GT(shown, 100);
   int near = 0;
   for (int i = 0; i < 3000; i++) {
     Step();
@@ -405,6 +415,34 @@ TEST_F(DungeonCrawl, GuardiansWakeBlinkingAndThenHuntOnlyThroughWalkableCells) {
     }
   }
   EXPECT_GT(near, 1500) << "they home in on the explorer";
+}
+
+// The explorer and the guardians lean by their wobble; the draw state keeps the turn negated,
+// so a wobble of 10 is stored as -10.
+TEST_F(DungeonCrawl, TheExplorerAndTheGuardiansLeanByTheirWobble) {
+  clearChests();
+  var(kProtected) = 0;
+  placeGuardian(0, 1, 90, 90, 0);
+  standAt(98, 100);
+  stick(1, 0);
+  int explorerChecked = 0, guardianChecked = 0;
+  for (int i = 0; i < 200 && (explorerChecked < 3 || guardianChecked < 3); i++) {
+    if (var(kPlayerX) > 102) standAt(98, 100);
+    Step();
+    for (int k = 0; k < entries(); k++) {
+      if (entry(k, 0) != 1) continue;
+      if (entry(k, 6) == 22 && std::fabs(var(kWobble)) > 1) {
+        EXPECT_FLOAT_EQ(entry(k, 3), -var(kWobble));
+        explorerChecked++;
+      }
+      if (entry(k, 6) == 21 && std::fabs(obj(0, kSpin)) > 1) {
+        EXPECT_FLOAT_EQ(entry(k, 3), -obj(0, kSpin));
+        guardianChecked++;
+      }
+    }
+  }
+  EXPECT_GE(explorerChecked, 3);
+  EXPECT_GE(guardianChecked, 3);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -119,6 +119,29 @@ TEST_F(TunnelFlight, TheBirdStartsAtTheTunnelMouthHeadingRight) {
 // Flying
 // ---------------------------------------------------------------------------------------------
 
+// The bird points where it flies: halfway through a turn its sprite is turned clockwise by the
+// heading (the draw state keeps the turn negated), whichever way the turn goes.
+TEST_F(TunnelFlight, TheBirdIsDrawnTurnedAlongItsHeading) {
+  fillGrid(0);
+  for (float heading : {30.0f, 120.0f, -60.0f}) {
+    SCOPED_TRACE(heading);
+    hover(2048, 2048, heading);
+    var(kTopSpeed) = 4;
+    var(kSpeed) = 4;
+    Step();
+    int birds = 0;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 0 && entry(k, 6) == 13) {
+        birds++;
+        EXPECT_FLOAT_EQ(entry(k, 3), -heading);
+      }
+    EXPECT_EQ(birds, 1);
+    const float rad = heading * static_cast<float>(M_PI) / 180;
+    EXPECT_NEAR(var(kBirdX) - 2048, 4 * std::sin(rad), 1e-3);
+    EXPECT_NEAR(var(kBirdY) - 2048, -4 * std::cos(rad), 1e-3);
+  }
+}
+
 TEST_F(TunnelFlight, TheBirdSpeedsUpToTheTopSpeedAndFireDoublesItsFlightAndPoints) {
   fillGrid(0);
   Step();

@@ -124,6 +124,8 @@ TEST_F(RoomShooter, StartsInRoomZeroWithRoomTwoFilledAndLoadsItsOwnSounds) {
 }
 
 // Deeper rooms hold more crawlers and more hunters; past room 40 they all belong to room 40.
+// Over many seeds every count of a room's range turns up, and the middle rooms mix both kinds
+// within one room.
 TEST_F(RoomShooter, DeeperRoomsGetMoreCrawlersAndMoreHunters) {
   const struct {
     int room;
@@ -133,23 +135,38 @@ TEST_F(RoomShooter, DeeperRoomsGetMoreCrawlersAndMoreHunters) {
   } cases[] = {
       {3, 5, 5, {1}, 3},      {4, 5, 5, {1}, 4},      {5, 6, 6, {1, 2}, 5}, {9, 6, 6, {1, 2}, 9},
       {10, 6, 7, {1, 2}, 10}, {16, 6, 8, {1, 2}, 16}, {17, 6, 8, {2}, 17},  {40, 6, 13, {2}, 40},
-      {41, 6, 13, {2}, 40},   {500, 6, 105, {2}, 40},
+      {41, 6, 13, {2}, 40},   {500, 6, 101, {2}, 40},
   };
-  for (int seed : {3, 8, 21}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << "room " << c.room << " seed " << seed);
-      SetSeed(seed);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "room " << c.room);
+    std::set<int> counts;
+    std::set<float> kinds;
+    bool mixed = false;
+    for (unsigned i = 1; i <= 60; i++) {
+      SetSeed(static_cast<int>(i * 2654435761u));  // seeds far apart: a fill's first draw varies
       clearObjects();
       app->p_Otaku_Fill(c.room);
       const int n = living();
-      EXPECT_GE(n, c.fewest);
-      EXPECT_LE(n, std::min(c.most, 101));
+      counts.insert(n);
+      std::set<float> here;
       for (int r = 0; r < n; r++) {
-        EXPECT_TRUE(c.kinds.count(obj(r, kKind))) << obj(r, kKind);
+        here.insert(obj(r, kKind));
         EXPECT_EQ(obj(r, kHome), c.home);
         EXPECT_LE(std::fabs(obj(r, kX) - 640.0f * c.room), 32 * A(c.room));
       }
+      kinds.insert(here.begin(), here.end());
+      mixed = mixed || here.size() == 2;
     }
+    EXPECT_GE(*counts.begin(), c.fewest);
+    EXPECT_LE(*counts.rbegin(), c.most);
+    if (c.most - c.fewest < 10) {
+      EXPECT_EQ(counts.size(), static_cast<size_t>(c.most - c.fewest + 1)) << "every count turns up";
+    } else {
+      EXPECT_GT(counts.size(), 25u) << "a deep room's count spreads far";
+      EXPECT_EQ(*counts.rbegin(), 101) << "the table fills up";
+    }
+    EXPECT_EQ(kinds, c.kinds);
+    EXPECT_EQ(mixed, c.kinds.size() == 2) << "each crawler draws its own kind";
   }
 }
 
@@ -289,6 +306,60 @@ TEST_F(RoomShooter, HeldFireShootsEveryEighthUpdateAndAFreshPressAtOnce) {
   headless::SetKey(kFire, true);
   Step();
   EXPECT_EQ(played(5), 4);
+}
+
+// The character shoots toward (-sin, cos) of its heading: 90 is left, -90 right, 180 up, and
+// the turns in between lean the shot the same way.
+TEST_F(RoomShooter, ShotsFlyTheWayTheCharacterFaces) {
+  const struct {
+    float heading, vx, vy;
+  } cases[] = {
+      {30, -6, 10.3923f}, {-30, 6, 10.3923f}, {90, -12, 0}, {-90, 12, 0}, {150, -6, -10.3923f}, {180, 0, -12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    clearObjects();
+    var(kHeading) = c.heading;
+    var(kCoolDown) = 0;
+    headless::SetKey(kFire, true);
+    Step();
+    headless::SetKey(kFire, false);
+    ASSERT_EQ(obj(0, kKind), 11);
+    EXPECT_NEAR(obj(0, kVelX), c.vx, 1e-3);
+    EXPECT_NEAR(obj(0, kVelY), c.vy, 1e-3);
+  }
+}
+
+// The character's sprite faces where it shoots and a crawler's where it crawls: the draw state
+// holds -(heading + 180) for the character and -heading for a crawler.
+TEST_F(RoomShooter, TheCharacterAndTheCrawlersAreDrawnFacingTheirWay) {
+  for (float heading : {30.0f, -60.0f}) {
+    SCOPED_TRACE(heading);
+    clearObjects();
+    var(kHeading) = heading;
+    var(kCharX) = var(kCharY) = 0;
+    placeCrawler(0, 1, 1280, 0, -heading + 90, 1, 2);
+    Step();
+    int characters = 0, bodies = 0;
+    for (int k = 0; k < entries(); k++) {
+      const int n = static_cast<int>(entry(k, 0)) * 64 + static_cast<int>(entry(k, 6));
+      if (entry(k, 0) != 0) continue;
+      if (n >= 56 && n <= 59) {
+        characters++;
+        EXPECT_FLOAT_EQ(entry(k, 3), -(heading + 180));
+      }
+      if (n >= 40 && n <= 47) {
+        bodies++;
+        EXPECT_FLOAT_EQ(entry(k, 3), -(-heading + 90));
+      }
+    }
+    EXPECT_EQ(characters, 1);
+    EXPECT_EQ(bodies, 1);
+    // The crawler moved along its heading (0 up, 90 right).
+    const float rad = (-heading + 90) * static_cast<float>(M_PI) / 180;
+    EXPECT_NEAR(obj(0, kX) - 1280, std::sin(rad), 1e-3);
+    EXPECT_NEAR(obj(0, kY), -std::cos(rad), 1e-3);
+  }
 }
 
 TEST_F(RoomShooter, WithNoFreeRecordFiringOnlyWaits) {

@@ -168,6 +168,35 @@ TEST_F(CrumblingTiles, AHopCrumblesTheTileLeftBehindAndScoresOne) {
   EXPECT_EQ(var(kCreatureX), 12);
 }
 
+// A hop right and then, two updates later, one down: the creature finishes sliding across while
+// it starts sliding down, instead of jumping the rest of the way across.
+TEST_F(CrumblingTiles, AQuickHopAfterAnotherKeepsTheFirstSlideGoing) {
+  const struct {
+    float sx1, sy1, sx2, sy2;
+    int offsetAcross, offsetAlong;  // the first hop's axis, the second's
+  } cases[] = {
+      {1, 0, 0, 1, kHopX, kHopY},
+      {0, -1, -1, 0, kHopY, kHopX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sx1 << "," << c.sy1);
+    layPath({{10, 10}, {11, 10}, {11, 11}, {10, 9}, {9, 9}});
+    var(kHopX) = var(kHopY) = 0;
+    app->m_Score = 0;
+    stick(c.sx1, c.sy1);
+    Step();
+    stick(0, 0);
+    Step();
+    stick(c.sx2, c.sy2);
+    Step();
+    EXPECT_EQ(app->m_Score, 2) << "two hops";
+    EXPECT_NEAR(var(c.offsetAcross), c.sx1 + c.sy1 > 0 ? -0.6f : 0.6f, 1e-4) << "still sliding";
+    EXPECT_EQ(var(c.offsetAlong), c.sx2 + c.sy2 > 0 ? -1 : 1);
+    stick(0, 0);
+    Step(6);
+  }
+}
+
 TEST_F(CrumblingTiles, OneHopAtMostTriedRightLeftDownUp) {
   const struct {
     float sx, sy;

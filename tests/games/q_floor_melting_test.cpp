@@ -144,6 +144,8 @@ TEST_F(FloorMelting, EveryLevelHasFloorsLaddersAndEnemiesInPlace) {
   }
 }
 
+// Standing still until the first random turn, then on the move for good: 2 units an update
+// along the floor or up and down the ladders, hardly ever resting on an open board.
 TEST_F(FloorMelting, EnemiesWaitUntilTheirFirstTurnThenWalk) {
   for (int k = 1; k <= 3; k++) enemy(k, kClimbCool) = enemy(k, kTurnCool) = 90;
   Step(89);
@@ -151,11 +153,52 @@ TEST_F(FloorMelting, EnemiesWaitUntilTheirFirstTurnThenWalk) {
     EXPECT_EQ(enemy(k, kMove), 0);
     EXPECT_EQ(enemy(k, kOffX), 0);
   }
-  Step(2000);
-  int moved = 0;
-  for (int k = 1; k <= 3; k++)
-    if (enemy(k, kDir) != 0) moved++;
-  EXPECT_GT(moved, 0);
+  const auto where = [&](int k) {
+    return std::make_pair(32 * enemy(k, kCellX) + enemy(k, kOffX), 32 * enemy(k, kCellRow) + enemy(k, kOffY));
+  };
+  int turnedAt[4] = {0, 0, 0, 0};
+  float travelled[4] = {0, 0, 0, 0};
+  for (int u = 90; u <= 2000; u++) {
+    std::pair<float, float> before[4];
+    for (int k = 1; k <= 3; k++) before[k] = where(k);
+    Step();
+    for (int k = 1; k <= 3; k++) {
+      const auto [x, y] = where(k);
+      const float step = std::fabs(x - before[k].first) + std::fabs(y - before[k].second);
+      if (turnedAt[k] != 0) travelled[k] += step;
+      if (turnedAt[k] == 0 && enemy(k, kDir) != 0) turnedAt[k] = u;
+    }
+  }
+  int walkers = 0;
+  for (int k = 1; k <= 3; k++) {
+    if (turnedAt[k] == 0 || turnedAt[k] > 1900) continue;
+    walkers++;
+    // 2 units an update, less a few idle updates at each cell to decide the next step.
+    EXPECT_GT(travelled[k], 1.5f * static_cast<float>(2000 - turnedAt[k])) << "enemy " << k;
+  }
+  EXPECT_GE(walkers, 2);
+}
+
+// Walking enemies take one of three stride frames; the clock wrapping back to 0 (after 24.8
+// days) must not throw the frame out of that range.
+TEST_F(FloorMelting, EnemyStridesStayInTheirThreeFramesRightUpToTheClocksWrap) {
+  quietBoard();
+  putPlayer(1, -1);
+  for (int k = 1; k <= 8; k++) placeEnemy(k, 2 * k, k % 2 == 0 ? 1 : 5, k % 2 == 0 ? 1.0f : -1.0f);
+  Step();  // all walking now
+  for (int ms : {0x7fffffff - 399, 0x7fffffff - 100, 0x7fffffff - 16, 5}) {
+    SCOPED_TRACE(ms);
+    headless::SetMillisecs(ms);
+    headless::Update(*app);
+    int strides = 0;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 4) {
+        EXPECT_GE(entry(k, 6), 1);
+        EXPECT_LE(entry(k, 6), 3);
+        strides++;
+      }
+    EXPECT_EQ(strides, 8);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -247,15 +247,31 @@ TEST_F(Rolly, AClearedTableBringsARackWithOneBallMore) {
   }
 }
 
+// The white ball is put right where the rack's first candidate will land, or just beside it: a
+// candidate within 16 units on both axes is drawn again, one 17 units off on either axis is taken.
 TEST_F(Rolly, TheFirstBallOfARackKeepsClearOfTheWhiteBall) {
-  for (int seed = 1; seed <= 200; seed++) {
+  const struct {
+    float dx, dy;
+    bool taken;
+  } cases[] = {
+      {0, 0, false}, {16, -16, false}, {-16, 5, false}, {17, 0, true}, {3, -17, true},
+  };
+  for (int seed : {7, 99, 2024}) {
+    // Where the first ball goes with the white ball out of the way.
     SetSeed(seed);
-    const float x0 = static_cast<float>(48 + (seed * 37) % 500),
-                y0 = static_cast<float>(48 + (seed * 53) % 380);
-    place(0, 1, x0, y0);
-    var(kRack) = 4;
+    place(0, 1, -1000, -1000);
+    var(kRack) = 0;
     app->p_Rolly_Balls();
-    EXPECT_TRUE(std::fabs(ball(1, kX) - x0) > 16 || std::fabs(ball(1, kY) - y0) > 16) << seed;
+    const float x1 = ball(1, kX), y1 = ball(1, kY);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " white at " << c.dx << "," << c.dy);
+      SetSeed(seed);
+      place(0, 1, x1 + c.dx, y1 + c.dy);
+      var(kRack) = 0;
+      app->p_Rolly_Balls();
+      EXPECT_EQ(ball(1, kX) == x1 && ball(1, kY) == y1, c.taken);
+      EXPECT_TRUE(std::fabs(ball(1, kX) - ball(0, kX)) > 16 || std::fabs(ball(1, kY) - ball(0, kY)) > 16);
+    }
   }
 }
 

@@ -272,6 +272,69 @@ TEST_F(CaveShooter, SteeringEasesTheHeadUpAndDownWithinTheCave) {
   EXPECT_EQ(heads, 1);
 }
 
+// The tail starts in the top left corner, where the reset leaves it, and grows out of the head
+// one segment per update while the rest slips away off the left edge.
+TEST_F(CaveShooter, TheTailGrowsOutOfTheHead) {
+  for (int k = 0; k < 99; k++) {
+    ASSERT_EQ(var(kTailX + k), 0) << k;
+    ASSERT_EQ(var(kTailY + k), 0) << k;
+  }
+  stepOpen(10);
+  for (int k = 89; k < 99; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(var(kTailX + k), 32 - 1.5f * static_cast<float>(99 - k));
+    EXPECT_NEAR(var(kTailY + k), H / 2, 3);
+  }
+  // The rest has slipped 15 units off the left edge, bending down toward the grown part.
+  for (int k = 0; k < 89; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_FLOAT_EQ(var(kTailX + k), -15);
+    EXPECT_GE(var(kTailY + k), -3);
+    EXPECT_LE(var(kTailY + k), H / 2);
+  }
+  EXPECT_NEAR(var(kTailY + 0), 0, 3);
+}
+
+// Creatures in a cave standing still, one block of rock placed above or below them.
+TEST_F(CaveShooter, FloatersAndCrawlersTurnAwayFromRockWithWaterBeyondIt) {
+  // Row r of the cave covers y from 32r + top - 12 to 32r + top + 20 (p_Space_At's 12 of slack).
+  const struct {
+    float kind, y, vy;
+    std::vector<int> rockRows;
+    float lowVy, highVy;  // the velocity after the update (a crawler: the move down)
+  } cases[] = {
+      // Floaters: rock just above while rising: sent down at 0.8 to 1.5.
+      {1, 140, -0.5f, {4}, 0.8f, 1.5f},
+      // ...but not when sinking already, or with rock rather than water beyond.
+      {1, 140, 0.5f, {4}, 0.439f, 0.471f},
+      {1, 140, -0.5f, {4, 5}, -0.561f, -0.529f},
+      // Rock just below while sinking: sent up at 0.4 to 0.8.
+      {1, 180, 0.5f, {6}, -0.8f, -0.4f},
+      {1, 180, -0.5f, {6}, -0.561f, -0.529f},
+      // Open water: it only rises a little faster.
+      {1, 160, -0.5f, {}, -0.561f, -0.529f},
+      // Crawlers: one unit down away from rock above, up away from rock below, still otherwise.
+      {2, 140, 0, {4}, 1, 1},
+      {2, 180, 0, {6}, -1, -1},
+      {2, 140, 0, {4, 5}, 0, 0},
+      {2, 160, 0, {}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " y " << c.y << " vy " << c.vy);
+    openCave();
+    var(kSpeed) = -0.005f;
+    var(kScroll) = 0;
+    for (int r : c.rockRows) block(10, r) = 1;
+    place(0, c.kind, 32 * 10 + 16, top + c.y - c.vy, 0, c.vy);
+    Step();
+    ASSERT_EQ(obj(0, kKind), c.kind);
+    EXPECT_FLOAT_EQ(obj(0, kX), 32 * 10 + 16);
+    const float result = c.kind == 1 ? obj(0, kVelY) : obj(0, kY) - (top + c.y);
+    EXPECT_GE(result, c.lowVy);
+    EXPECT_LE(result, c.highVy);
+  }
+}
+
 // Rock or a creature within 16 of the head on both axes starts the end.
 TEST_F(CaveShooter, RockOrACreatureTouchingTheHeadKillsTheSerpent) {
   const struct {
