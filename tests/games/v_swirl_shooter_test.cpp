@@ -131,6 +131,20 @@ TEST_F(SwirlShooter, FoesAreDrawnFacingTheCentre) {
   }
 }
 
+// The big swirl behind the pool turns clockwise with the clock, a degree every 150 ms.
+TEST_F(SwirlShooter, TheBackdropSwirlTurnsClockwise) {
+  noSpawns();
+  headless::SetMillisecs(9000);
+  for (int u = 0; u < 2; u++) {
+    Step(10);
+    int swirl = -1;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 99) swirl = k;
+    ASSERT_GE(swirl, 0);
+    EXPECT_FLOAT_EQ(entry(swirl, 3), -static_cast<float>(Millisecs()) / 150.0f);
+  }
+}
+
 TEST_F(SwirlShooter, AFoeReachingTheCentreVanishesWithoutPoints) {
   noSpawns();
   const float cx = W / 2, cy = H / 2;
