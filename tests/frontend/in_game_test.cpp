@@ -353,8 +353,8 @@ TEST_F(InGameTest, PauseMenuByKeys) {
   EXPECT_EQ(app->m_GameOver, 0);
 }
 
-// The options gear's big wheel turns clockwise and the two small ones against it; the draw state
-// keeps turns negated.
+// The options gear's first wheel turns anticlockwise and the other two clockwise, at half its
+// pace; the draw state keeps turns negated.
 TEST_F(InGameTest, TheOptionsGearWheelsTurnOppositeWays) {
   StartGame(kNoGame);
   pauseAndSettle();
