@@ -471,13 +471,14 @@ TEST_F(TetheredHook, APodTouchingTheCraftEndsTheGame) {
   EXPECT_GT(var(kHookX), 250) << "no tether pulls the hook back";
   EXPECT_EQ(drawnCraft() + drawnHooks() + drawnLines(), 0) << "craft, hook and tether are gone";
 
-  // Nor does the wreck answer the stick.
-  var(kHeading) = var(kWanted) = 30;
+  // Nor does the wreck answer the stick, or finish the turn it was making.
+  var(kHeading) = 30;
+  var(kWanted) = 90;
   var(kCraftVX) = 0.5f;
   var(kCraftVY) = 0;
   headless::SetKey(kKeyRight, true);
-  Step();
-  EXPECT_EQ(var(kWanted), 30);
+  Step(5);
+  EXPECT_EQ(var(kWanted), 90);
   EXPECT_EQ(var(kHeading), 30);
   EXPECT_EQ(var(kCraftVX), 0.5f);
   EXPECT_EQ(drawnCraft() + drawnHooks() + drawnLines(), 0);
