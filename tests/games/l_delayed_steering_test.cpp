@@ -55,6 +55,16 @@ class DelayedSteering : public AppTest {
     hazard(k, kBaseX) = x;
     hazard(k, kNumber) = number;
   }
+  // The runner on the ground runs into a post and the game is over; the post is then taken far
+  // away so nothing else touches the falling body.
+  void hitRunner() {
+    clearHazards();
+    placeRunner(1000, G);
+    post(0, 1010, 200);
+    Step();
+    ASSERT_EQ(app->m_GameOver, 1);
+    hazard(0, kBaseX) = 5000;
+  }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -254,12 +264,7 @@ TEST_F(DelayedSteering, AHazardWithin20OfTheBodyOnBothAxesEndsTheRun) {
 }
 
 TEST_F(DelayedSteering, AfterTheHitTheRunnerHopsUpAndFallsAwayAndStopsSteering) {
-  clearHazards();
-  placeRunner(1000, G);
-  post(0, 1010, 200);
-  Step();
-  ASSERT_EQ(app->m_GameOver, 1);
-  hazard(0, kBaseX) = 5000;
+  hitRunner();
   headless::SetJoy(0, 0, 1, 0);
   const float x = var(kGhostX);
   Step(14);
@@ -275,12 +280,7 @@ TEST_F(DelayedSteering, AfterTheHitTheRunnerHopsUpAndFallsAwayAndStopsSteering) 
 // The falling runner somersaults forward, clockwise on the screen, 4 degrees an update: the
 // drawing keeps turns negated, so at game-over count c both figures store -4 c.
 TEST_F(DelayedSteering, TheHitRunnerSomersaultsForward) {
-  clearHazards();
-  placeRunner(1000, G);
-  post(0, 1010, 200);
-  Step();
-  ASSERT_EQ(app->m_GameOver, 1);
-  hazard(0, kBaseX) = 5000;
+  hitRunner();
   Step(10);  // the tenth of these draws the runner at count 10
   ASSERT_EQ(app->m_GameOver, 11);
   int figures = 0;
@@ -294,14 +294,9 @@ TEST_F(DelayedSteering, TheHitRunnerSomersaultsForward) {
 
 // Once hit, the body drifts on along its path, but whatever it passes no longer scores.
 TEST_F(DelayedSteering, NothingPassedAfterTheHitScores) {
-  clearHazards();
-  placeRunner(1000, G);
-  post(0, 1010, 200);
-  Step();
-  ASSERT_EQ(app->m_GameOver, 1);
+  hitRunner();
   const int score = app->m_Score;
   headless::SoundTrace().clear();
-  hazard(0, kBaseX) = 5000;
   post(1, 950, 300);  // well behind the body, numbered beyond every pass so far
   Step();
   EXPECT_EQ(app->m_Score, score);
