@@ -178,10 +178,15 @@ dp.write()
 ht = Sheet("heart.svg", 32, 32, 1, 1, "life heart")
 ht.generator = __file__
 heart = "M16,27.5 C10,23 3.5,18 3.5,11.5 C3.5,7 6.8,4 10.5,4 C13,4 15,5.5 16,7.5 C17,5.5 19,4 21.5,4 C25.2,4 28.5,7 28.5,11.5 C28.5,18 22,23 16,27.5 Z"
+# The heart sits low in its frame: game U draws it three times as large centred on the top
+# edge's shield counter, so the frame's upper quarter falls off the screen. Outline included it
+# spans y 8..31, clear of the cut and of the frame's edges.
 ht.frame(0, "heart: a life", "\n".join([
-    '<path d="%s" fill="#a22633" stroke="%s" stroke-width="2" stroke-linejoin="round"/>' % (heart, OUTLINE),
+    '<g transform="translate(16 9) scale(0.88) translate(-16 -4)">',
+    '<path d="%s" fill="#a22633" stroke="%s" stroke-width="2.2" stroke-linejoin="round"/>' % (heart, OUTLINE),
     '<path d="M16,24.5 C11,20.5 5.8,16.5 5.8,11.6 C5.8,8.4 8,6.2 10.7,6.2 C13,6.2 14.6,7.8 16,10.2 C17.4,7.8 19,6.2 21.3,6.2 C24,6.2 25.2,8.6 25,11 C24,15.5 20,20 16,24.5 Z" fill="#e43b44"/>',
     '<path d="M7.5,12 C7.5,9.5 9,8.2 11,8.2" fill="none" stroke="#ffffff" stroke-width="2.4" stroke-linecap="round"/>',
     '<circle cx="8" cy="15" r="1.2" fill="#ffffff"/>',
+    '</g>',
 ]))
 ht.write()
