@@ -376,11 +376,8 @@ TEST_P(PlayerFigure, StandsOutFromTheGroundItIsDrawnOn) {
   EXPECT_TRUE(SameTint(m.figure.tint, row.figure.tint))
       << "game " << row.letter << " draws its player tinted " << Describe(m.figure.tint) << ", the table says "
       << Describe(row.figure.tint);
-  std::printf("%c figure %s ground %s ratio %.2f (frame %g, scale %g, alpha %g)\n", row.letter,
-              Describe(m.colour).c_str(), Describe(m.ground).c_str(), m.ratio, m.figure.frame, m.figure.a,
-              m.figure.alpha);
   EXPECT_GE(m.ratio, kMinContrast) << "game " << row.letter << ": the player " << Describe(m.colour) << " on "
-                                   << Describe(m.ground);
+                                   << Describe(m.ground) << ", " << m.ratio << ":1";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PlayerFigure, ::testing::ValuesIn(kGames),
