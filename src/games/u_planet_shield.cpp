@@ -167,9 +167,11 @@ void Shoot(c_MyApp& app) {
   o[r + kVY] = -4 * std::cos(a);
 }
 
-// The ship keeps the wall's colour: a dark silhouette against space.
+// The ship is drawn in its own light colours: left in the wall's navy it would vanish into
+// the black of space.
 void DrawShip(c_MyApp& app) {
   if (app.m_GameOver == 0) {
+    app.p_SetCol(255, 255, 255);
     app.p_SetSize(0.5f);
     app.p_SetRot(app.m_GameVar[kHeading]);  // draw rotation -heading
     app.p_DrawGfx(app.m_GameVar[kShipX], app.m_GameVar[kShipY], gShip);

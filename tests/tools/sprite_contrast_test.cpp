@@ -29,7 +29,9 @@ double Linear(double c) {
   c /= 255;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
-double Luminance(Colour c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+double Luminance(Colour c) {
+  return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+}
 double Contrast(Colour a, Colour b) {
   const double la = Luminance(a) + 0.05, lb = Luminance(b) + 0.05;
   return std::max(la, lb) / std::min(la, lb);
@@ -104,9 +106,9 @@ struct Entry {
 Entry ReadEntry(const c_MyApp& app, int k) {
   const auto& l = app.m_DrawList;
   const int p = 15 * k;
-  return {l[p],          l[p + 1],  l[p + 2],
-          l[p + 3],      l[p + 4],  l[p + 5],
-          l[p + 6],      l[p + 7],  {l[p + 10], l[p + 11], l[p + 12]},
+  return {l[p],          l[p + 1], l[p + 2],
+          l[p + 3],      l[p + 4], l[p + 5],
+          l[p + 6],      l[p + 7], {l[p + 10], l[p + 11], l[p + 12]},
           l[p + 13] == 3};
 }
 
@@ -126,18 +128,23 @@ bool FramePixel(const Entry& e, const Sheet& s, float X, float Y, int& px, int& 
 // are not its ground; where other figures share its graphic, the player's is the one drawn last
 // before the graphic that only the player has (a face, say).
 struct Figure {
-  float code;                 // image slot, or kDrawRect / kDrawOval
-  int first, last;            // frames (ignored for shapes)
-  Colour tint;                // the draw colour at the start of play
+  float code;                       // image slot, or kDrawRect / kDrawOval
+  int first, last;                  // frames (ignored for shapes)
+  Colour tint;                      // the draw colour at the start of play
   int ownFirst = -1, ownLast = -1;  // graphic numbers of the figure's other parts
   int marker = -1;                  // graphic number drawn only with the player's figure
+  float minAlpha = 0;               // fainter copies of the figure (a ghost, a trail) are not it
 };
 
 Figure Gfx(int first, int last, Colour tint = {255, 255, 255}) {
   return {static_cast<float>(first / 64), first % 64, last % 64, tint};
 }
-Figure Slot(int slot, int frame, Colour tint = {255, 255, 255}) { return {static_cast<float>(slot), frame, frame, tint}; }
-Figure Shape(float code, Colour colour) { return {code, 0, 0, colour}; }
+Figure Slot(int slot, int frame, Colour tint = {255, 255, 255}) {
+  return {static_cast<float>(slot), frame, frame, tint};
+}
+Figure Shape(float code, Colour colour) {
+  return {code, 0, 0, colour};
+}
 Figure WithParts(Figure f, int first, int last, int marker = -1) {
   f.ownFirst = first, f.ownLast = last, f.marker = marker;
   return f;
@@ -201,7 +208,12 @@ bool SameTint(Colour a, Colour b) {
 bool IsFigure(const Figure& f, const Entry& e) {
   if (e.code != f.code) return false;
   if (f.code < 0) return SameTint(e.tint, f.tint) && e.alpha > 0;
-  return e.frame >= static_cast<float>(f.first) && e.frame <= static_cast<float>(f.last) && e.alpha > 0;
+  return e.frame >= static_cast<float>(f.first) && e.frame <= static_cast<float>(f.last) &&
+         e.alpha > f.minAlpha;
+}
+Figure Solid(Figure f) {
+  f.minAlpha = 0.5f;
+  return f;
 }
 
 Measured Measure(const c_MyApp& app, const Figure& f) {
@@ -235,7 +247,8 @@ Measured Measure(const c_MyApp& app, const Figure& f) {
     const float cx = f.code == kDrawOval ? e.x : e.x + hx, cy = f.code == kDrawOval ? e.y : e.y + hy;
     for (float v = -1; v <= 1; v += 0.125f)
       for (float u = -1; u <= 1; u += 0.125f)
-        if (f.code != kDrawOval || u * u + v * v <= 1) addGround(cx + u * std::fabs(hx), cy + v * std::fabs(hy), 1);
+        if (f.code != kDrawOval || u * u + v * v <= 1)
+          addGround(cx + u * std::fabs(hx), cy + v * std::fabs(hy), 1);
   } else {
     const Sheet& s = Sheets().at(static_cast<int>(f.code));
     const Colour art = s.Mean(static_cast<int>(e.frame));
@@ -251,6 +264,10 @@ Measured Measure(const c_MyApp& app, const Figure& f) {
       }
   }
   if (wsum > 0) m.ground = {r / wsum, g / wsum, b / wsum};
+  // A figure drawn see-through shows as much of its ground as its alpha leaves.
+  const double a = std::clamp(static_cast<double>(e.alpha), 0.0, 1.0);
+  m.colour = {a * m.colour.r + (1 - a) * m.ground.r, a * m.colour.g + (1 - a) * m.ground.g,
+              a * m.colour.b + (1 - a) * m.ground.b};
   m.ratio = Contrast(m.colour, m.ground);
   return m;
 }
@@ -286,10 +303,13 @@ class SpriteContrastApp : public AppTest {
     app->p_ResetDraw();
     app->m_DrawCount = 0;
     for (const Entry& e : list) {
-      app->p_SetCol(static_cast<float>(e.tint.r), static_cast<float>(e.tint.g), static_cast<float>(e.tint.b), e.alpha);
+      app->p_SetCol(static_cast<float>(e.tint.r), static_cast<float>(e.tint.g), static_cast<float>(e.tint.b),
+                    e.alpha);
       app->p_SetSize(e.a, e.b);
-      if (e.code == kDrawRect) app->p_Rect(e.x, e.y, e.a, e.b);
-      else app->p_DrawImg(static_cast<int>(e.code), e.x, e.y, e.frame);
+      if (e.code == kDrawRect)
+        app->p_Rect(e.x, e.y, e.a, e.b);
+      else
+        app->p_DrawImg(static_cast<int>(e.code), e.x, e.y, e.frame);
     }
   }
 };
@@ -314,7 +334,8 @@ TEST_F(SpriteContrastApp, ADarkFigureOnADarkGroundFailsAndTheGroundUnderItCounts
 
   // A shape figure: a black paddle on a near-black room fails, a light one passes.
   const Entry room{kDrawRect, 0, 0, 0, 640, 480, 0, 1, {20, 20, 30}, false};
-  for (const auto& [colour, legible] : {std::pair{Colour{10, 10, 10}, false}, {Colour{100, 255, 100}, true}}) {
+  for (const auto& [colour, legible] :
+       {std::pair{Colour{10, 10, 10}, false}, {Colour{100, 255, 100}, true}}) {
     DrawOver({0, 0, 0}, {room, Entry{kDrawRect, 300, 400, 0, 48, 8, 0, 1, colour, false}});
     m = Measure(*app, Shape(kDrawRect, colour));
     ASSERT_TRUE(m.found);
@@ -344,7 +365,7 @@ const GameRow kGames[] = {
     {'I', Gfx(153, 153), 150},                          // the aiming cursor
     {'J', Gfx(200, 210), 150},                          // the wrestler
     {'K', Slot(11, 12), 150},                           // the craft
-    {'L', Gfx(76, 78), 150},                            // the ghost runner the player steers
+    {'L', Solid(WithParts(Gfx(76, 78), 76, 78)), 150},  // the runner (its ghost is faint by design)
     {'M', Gfx(86, 86), 150},                            // the explorer
     {'N', Gfx(13, 13), 150},                            // the bird
     {'O', Gfx(56, 59), 150},                            // the shooter
@@ -353,15 +374,17 @@ const GameRow kGames[] = {
     {'R', Shape(kDrawOval, {255, 255, 255}), 150},      // the player's white ball
     {'S', WithParts(Gfx(20, 20), 21, 21), 150},         // the sea creature's head, over its tail
     {'T', Gfx(152, 152), 150},                          // the ship, untinted
-    {'U', Gfx(152, 152, {0, 40, 80}), 150},             // the ship, in the arena wall's colour
+    {'U', Gfx(152, 152, {255, 255, 255}), 150},         // the ship, in its own colours
     {'V', Gfx(160, 160), 150},                          // the ship on the left edge
     {'W', Shape(kDrawRect, {100, 255, 100}), 150},      // the paddle
-    {'X', Gfx(55, 55), 150},                            // the crosshair
+    {'X', Solid(WithParts(Gfx(55, 55), 55, 55)), 150},  // the crosshair
     {'Y', Gfx(280, 282), 150},                          // the cursor
     {'Z', Gfx(328, 333), 150},                          // the sorter
 };
 
-void PrintTo(const GameRow& row, std::ostream* os) { *os << "game " << row.letter; }
+void PrintTo(const GameRow& row, std::ostream* os) {
+  *os << "game " << row.letter;
+}
 
 class PlayerFigure : public AppTest, public ::testing::WithParamInterface<GameRow> {};
 
@@ -372,15 +395,18 @@ TEST_P(PlayerFigure, StandsOutFromTheGroundItIsDrawnOn) {
   StartGame(row.letter - 'A' + 1);
   Step(row.updates);
   const Measured m = Measure(*app, row.figure);
-  ASSERT_TRUE(m.found) << "game " << row.letter << " drew no player figure after " << row.updates << " updates";
+  ASSERT_TRUE(m.found) << "game " << row.letter << " drew no player figure after " << row.updates
+                       << " updates";
   EXPECT_TRUE(SameTint(m.figure.tint, row.figure.tint))
-      << "game " << row.letter << " draws its player tinted " << Describe(m.figure.tint) << ", the table says "
-      << Describe(row.figure.tint);
+      << "game " << row.letter << " draws its player tinted " << Describe(m.figure.tint)
+      << ", the table says " << Describe(row.figure.tint);
   EXPECT_GE(m.ratio, kMinContrast) << "game " << row.letter << ": the player " << Describe(m.colour) << " on "
                                    << Describe(m.ground) << ", " << m.ratio << ":1";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PlayerFigure, ::testing::ValuesIn(kGames),
-                         [](const ::testing::TestParamInfo<GameRow>& info) { return std::string(1, info.param.letter); });
+                         [](const ::testing::TestParamInfo<GameRow>& info) {
+                           return std::string(1, info.param.letter);
+                         });
 
 }  // namespace
