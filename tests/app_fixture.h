@@ -66,5 +66,12 @@ class AppTest : public ::testing::Test {
     return count;
   }
   int entries() const { return app->m_DrawCount / 15; }
+  // The last draw entry of image slot `slot`, the one on top (-1 when the slot is not drawn).
+  int lastEntryOf(int slot) const {
+    int found = -1;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == static_cast<float>(slot)) found = k;
+    return found;
+  }
   float entry(int k, int slot) const { return app->m_DrawList[15 * k + slot]; }
 };

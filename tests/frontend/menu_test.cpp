@@ -375,9 +375,7 @@ TEST_F(MenuTest, BackdropAndSnowflakesTurnClockwise) {
   headless::SetMillisecs(9000);
   for (int u = 0; u < 2; u++) {
     Step(10);
-    int backdrop = -1;
-    for (int k = 0; k < entries(); k++)
-      if (entry(k, 0) == 99) backdrop = k;
+    const int backdrop = lastEntryOf(99);
     ASSERT_GE(backdrop, 0);
     EXPECT_FLOAT_EQ(entry(backdrop, 3), -static_cast<float>(Millisecs()) / 300.0f);
   }

@@ -39,6 +39,13 @@ class DarkNinja : public AppTest {
     app->m_CamY = app->m_CamTargetY = -0.75f * bb_Zandrolux_jscrh;
     for (int k = 0; k <= 10; k++) post(k, kType) = 0;
   }
+  // The ninja at x, as plain to see as `visibility`, with three lives and no protection left.
+  void standExposed(float x, float visibility = 1) {
+    var(kPlayerX) = x;
+    var(kVisibility) = visibility;
+    var(kLives) = 3;
+    var(kInvulnerable) = 0;
+  }
   void setPost(int k, float type, float offset, float phase = 0, float speed = 0) {
     post(k, kType) = type;
     post(k, kOffset) = offset;
@@ -373,10 +380,7 @@ TEST_F(DarkNinja, ASearchlightCatchesAVisibleNinjaOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dx);
     setPost(2, kHideLit, 0, 0, 0);  // sweep held at straight down
-    var(kPlayerX) = 256 + c.dx;
-    var(kVisibility) = c.visibility;
-    var(kLives) = 3;
-    var(kInvulnerable) = 0;
+    standExposed(256 + c.dx, c.visibility);
     headless::SoundTrace().clear();
     Step();
     EXPECT_EQ(var(kLives), 3 - c.lost);
@@ -388,10 +392,7 @@ TEST_F(DarkNinja, ASearchlightCatchesAVisibleNinjaOnce) {
     EXPECT_EQ(redRing, c.visibility > 0.8f && c.lost == 1);
   }
   // Protected for 120 updates, blinking, then caught again.
-  var(kPlayerX) = 256;
-  var(kVisibility) = 1;
-  var(kLives) = 3;
-  var(kInvulnerable) = 0;
+  standExposed(256);
   Step();
   int hidden = 0;
   for (int u = 0; u < 119; u++) {
@@ -416,10 +417,7 @@ TEST_F(DarkNinja, AGuardSeesOnlyWhatIsInFrontOfHim) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.phase << " " << c.dx);
     setPost(5, kGuarded, 0, c.phase, 0);  // the guard stands at 640 at phases 0 and 180
-    var(kPlayerX) = 640 + c.dx;
-    var(kLives) = 3;
-    var(kVisibility) = 1;
-    var(kInvulnerable) = 0;
+    standExposed(640 + c.dx);
     Step();
     EXPECT_EQ(var(kLives), 3 - c.lost);
   }
@@ -437,10 +435,7 @@ TEST_F(DarkNinja, ASearchlightIsDrawnPointingWhereItLooks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.phase << " " << c.dx);
     setPost(2, kHideLit, 0, c.phase, 0);
-    var(kPlayerX) = 256 + c.dx;
-    var(kLives) = 3;
-    var(kVisibility) = 1;
-    var(kInvulnerable) = 0;
+    standExposed(256 + c.dx);
     Step();
     EXPECT_EQ(var(kLives), 3 - c.lost);
     const float angle = 55 * static_cast<float>(std::sin(c.phase * M_PI / 180));  // 27.5 or -27.5

@@ -137,9 +137,7 @@ TEST_F(SwirlShooter, TheBackdropSwirlTurnsClockwise) {
   headless::SetMillisecs(9000);
   for (int u = 0; u < 2; u++) {
     Step(10);
-    int swirl = -1;
-    for (int k = 0; k < entries(); k++)
-      if (entry(k, 0) == 99) swirl = k;
+    const int swirl = lastEntryOf(99);
     ASSERT_GE(swirl, 0);
     EXPECT_FLOAT_EQ(entry(swirl, 3), -static_cast<float>(Millisecs()) / 150.0f);
   }
