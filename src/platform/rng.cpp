@@ -28,4 +28,3 @@ void WatchRnd(unsigned long long limit, void (*onExceeded)()) {
   g_watchAt = limit == 0 ? 0 : g_draws + limit;
   g_onExceeded = onExceeded;
 }
-unsigned long long RndDraws() { return g_draws; }

@@ -5,4 +5,3 @@
 // Every draw of `Rnd` is counted. Once `limit` more numbers have been drawn after this call,
 // `onExceeded` runs (a test throws from it); a limit of 0 switches the watch off.
 void WatchRnd(unsigned long long limit, void (*onExceeded)());
-unsigned long long RndDraws();  // numbers drawn since the process started

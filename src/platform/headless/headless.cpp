@@ -2,7 +2,6 @@
 // input and device size; drawing and sound calls land in traces that tests read. Images report
 // their real frame size when the PNG exists, so layout code sees what the real game sees.
 #include "platform/headless/headless.h"
-#include "platform/headless/monitor.h"
 
 #include <stb/stb_image.h>
 

@@ -24,6 +24,7 @@ void SetMillisecs(int ms);
 void AdvanceMillisecs(int ms);
 void SetDate(int year, int month, int day);
 void SetDeviceSize(int w, int h);
+void SetDesktopSize(int w, int h);  // the monitor fullscreen (F11) fills: 1920 x 1080 after Reset
 
 void SetKey(int code, bool down);  // a change to down also counts a hit
 void TapKey(int code);             // one hit, not held afterwards (down for this update only)
