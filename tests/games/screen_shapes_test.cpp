@@ -11,9 +11,8 @@
 #include <string>
 
 #include "app_fixture.h"
-#include "platform/headless/monitor.h"
-#include "platform/rng_watch.h"
 #include "games/soak.h"
+#include "platform/rng_watch.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ constexpr unsigned long long kDrawsPerUpdate = 4000000;
 // The longest a game may show none of its own figures on screen (its HUD text does not count).
 constexpr int kBlankUpdates = 600;
 
-const int kKeys[] = {37, 38, 39, 40, 32, 13, 'Z', 'X', 'C', 256, 257, 264, 265, 266, 267, 1};
 constexpr int kKeyF11 = 122;
 
 int UpdatesPerShape() {
@@ -115,8 +113,7 @@ class ScreenShapes : public AppTest, public ::testing::WithParamInterface<SoakPl
   // from the game's steering most of the time and at random otherwise.
   void step(const SoakPlan& plan, int update, int updates, uint32_t& s, int& starts, int& blank) {
     if (app->m_Mode == 1) {
-      for (int key : kKeys) headless::SetKey(key, false);
-      headless::SetJoy(0, 0, 0, 0);
+      SoakReleaseAll();
       StartGame(plan.game);
       if (plan.jump != nullptr && starts % 2 == 1) plan.jump(*app, s, starts);
       starts++;
@@ -128,11 +125,7 @@ class ScreenShapes : public AppTest, public ::testing::WithParamInterface<SoakPl
     if (plan.steer != nullptr && update % 1000 < 700) {
       plan.steer(*app, s);
     } else if (update % 3 == 0) {
-      const int key = kKeys[SoakNext(s) % (sizeof kKeys / sizeof kKeys[0])];
-      headless::SetKey(key, SoakNext(s) % 2 == 0);
-      const float mx = static_cast<float>(SoakNext(s) % 640);
-      const float my = static_cast<float>(SoakNext(s) % 480);
-      headless::SetMouse(mx, my);
+      SoakRandomInput(s);
     }
     if (app->m_Paused == 1) app->m_Paused = 0;  // keep playing
 
@@ -202,7 +195,8 @@ TEST_F(TightScreens, ChainSquaresOnANarrowScreenAllLandOnIt) {
     StartGame(9);
     for (int t = 0; t < 10; t++) {
       const float x = app->m_Store[10 * t + 1], y = app->m_Store[10 * t + 2];
-      EXPECT_TRUE(x >= 31 && x <= W - 31 && y >= 32 && y <= H - 31) << "square " << t << " at " << x << ", " << y;
+      EXPECT_TRUE(x >= 31 && x <= W - 31 && y >= 32 && y <= H - 31)
+          << "square " << t << " at " << x << ", " << y;
     }
   }
   WatchRnd(0, nullptr);

@@ -43,6 +43,27 @@ inline int RegisterSoakPlan(const SoakPlan& plan) {
   return 0;
 }
 
+// Keys a player might press: arrows, Space, Enter, Z/X/C, Escape (the back action), pad 0's
+// face buttons and d-pad, and the left mouse button.
+inline constexpr int kSoakKeys[] = {37,  38,  39,  40,  32,  13,  'Z', 'X', 'C', 27,
+                                    256, 257, 258, 259, 264, 265, 266, 267, 1};
+
+// Everything let go: no key, a centred stick, the pointer in the middle.
+inline void SoakReleaseAll() {
+  for (int key : kSoakKeys) headless::SetKey(key, false);
+  headless::SetJoy(0, 0, 0, 0);
+  headless::SetMouse(320, 240);
+}
+
+// One random change of input: a key pressed or let go, the pointer and the stick moved.
+inline void SoakRandomInput(uint32_t& s) {
+  const int key = kSoakKeys[SoakNext(s) % (sizeof kSoakKeys / sizeof kSoakKeys[0])];
+  // Escape only rarely: a pause menu on every other key would keep the game from playing.
+  if (key != 27 || SoakNext(s) % 8 == 0) headless::SetKey(key, SoakNext(s) % 2 == 0);
+  headless::SetMouse(static_cast<float>(SoakNext(s) % 640), static_cast<float>(SoakNext(s) % 480));
+  headless::SetJoy(0, 0, (SoakNext(s) % 201) / 100.0f - 1, (SoakNext(s) % 201) / 100.0f - 1);
+}
+
 #define ZX_SOAK_CAT2(a, b) a##b
 #define ZX_SOAK_CAT(a, b) ZX_SOAK_CAT2(a, b)
 // ZX_SOAK_PLAN({"C_RollingPath", 3, SteerC, JumpC});

@@ -13,21 +13,11 @@
 
 namespace {
 
-// Keys a player might press: arrows, Space, Enter, Z/X/C, Escape (the back action), pad 0's
-// face buttons and d-pad, and the left mouse button.
-const int kKeys[] = {37, 38, 39, 40, 32, 13, 'Z', 'X', 'C', 27, 256, 257, 258, 259, 264, 265, 266, 267, 1};
-
 int SoakUpdates() {
   const char* env = std::getenv("ZX_SOAK_UPDATES");
   if (env == nullptr) return 6000;
   const int n = std::atoi(env);
   return n > 0 ? n : 6000;
-}
-
-void ReleaseAll() {
-  for (int key : kKeys) headless::SetKey(key, false);
-  headless::SetJoy(0, 0, 0, 0);
-  headless::SetMouse(320, 240);
 }
 
 class Soak : public AppTest, public ::testing::WithParamInterface<SoakPlan> {};
@@ -43,7 +33,7 @@ TEST_P(Soak, ReachesGameOverAndNeverBreaks) {
   for (int update = 0; update < updates; update++) {
     if (app->m_Mode == 1) {
       // Back at the menu after a game over: start the same game again.
-      ReleaseAll();
+      SoakReleaseAll();
       StartGame(plan.game);
       ASSERT_EQ(app->m_Mode, 10);
       if (plan.jump != nullptr) plan.jump(*app, s, starts);
@@ -53,15 +43,11 @@ TEST_P(Soak, ReachesGameOverAndNeverBreaks) {
     // Every 1000 updates: 700 steered (when the game has a helper), then 300 of random input. A
     // steered stretch begins with everything let go, so no random key or stick leaks into it.
     const bool steered = plan.steer != nullptr && update % 1000 < 700;
-    if (steered && update % 1000 == 0) ReleaseAll();
+    if (steered && update % 1000 == 0) SoakReleaseAll();
     if (steered) {
       plan.steer(*app, s);
     } else if (update % 3 == 0) {
-      const int key = kKeys[SoakNext(s) % (sizeof kKeys / sizeof kKeys[0])];
-      // Escape only rarely: a pause menu on every other key would keep the game from playing.
-      if (key != 27 || SoakNext(s) % 8 == 0) headless::SetKey(key, SoakNext(s) % 2 == 0);
-      headless::SetMouse(static_cast<float>(SoakNext(s) % 640), static_cast<float>(SoakNext(s) % 480));
-      headless::SetJoy(0, 0, (SoakNext(s) % 201) / 100.0f - 1, (SoakNext(s) % 201) / 100.0f - 1);
+      SoakRandomInput(s);
     }
     if (app->m_Paused == 1 && SoakNext(s) % 30 == 0) app->m_Paused = 0;  // let play go on
     Step();
