@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "tools/png_pixels.h"
 
 namespace {
 
@@ -64,23 +65,6 @@ TEST(DataFiles, EveryImageExistsAtThreeLevelsWithItsFrames) {
       }
     }
   }
-}
-
-struct Pixels {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-Pixels LoadPng(const std::string& path) {
-  Pixels p;
-  int comp = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &comp, 4);
-  if (data) {
-    p.rgba.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
-    stbi_image_free(data);
-  }
-  return p;
 }
 
 TEST(DataFiles, FontHasWhiteGlyphsWithDarkShadowsAndTheButtonIcons) {

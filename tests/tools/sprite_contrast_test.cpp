@@ -5,17 +5,18 @@
 // before the figure laid over it, averaged over the figure's own footprint. The lighter of the two
 // must be at least three times the darker in relative luminance (+0.05), the usual legibility bar.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_fixture.h"
 #include "platform/framework.h"
+#include "tools/png_pixels.h"
 
 namespace {
 
@@ -44,11 +45,10 @@ struct Sheet {
   std::vector<unsigned char> rgba;
 
   bool Load(const std::string& base, int fw, int fh) {
-    int comp = 0;
-    unsigned char* data = stbi_load((DataPath() + base + "-hd.png").c_str(), &w, &h, &comp, 4);
-    if (!data) return false;
-    rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    Pixels png = LoadPng(DataPath() + base + "-hd.png");
+    if (png.rgba.empty()) return false;
+    w = png.w, h = png.h;
+    rgba = std::move(png.rgba);
     frameW = 2 * fw, frameH = 2 * fh;
     unitsW = static_cast<float>(fw), unitsH = static_cast<float>(fh);
     return true;
