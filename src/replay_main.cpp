@@ -1,13 +1,71 @@
-// zandrolux_replay: plays a recorded game on the headless backend (no window, no sound) and
-// prints the final score and a fingerprint of the state string. `zandrolux --replay FILE
-// --headless` runs this program.
+// zandrolux_replay: plays a recorded session or a kept run on the headless backend (no window,
+// no sound). A session prints its final score and a fingerprint of the state string. A run (a
+// top score's or a demo's) is checked: played from its start, does it end on the score it claims?
+// Exit status 0 only when it does. `zandrolux --replay FILE --headless` runs this program.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/app.h"
 #include "app/replay_summary.h"
+#include "app/runs.h"
 #include "platform/headless/headless.h"
+
+namespace {
+
+bool IsRunFile(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  char head[16] = {};
+  const size_t n = std::fread(head, 1, sizeof head - 1, f);
+  std::fclose(f);
+  return n >= 14 && std::strncmp(head, "zandrolux-run ", 14) == 0;
+}
+
+// Boots a fresh game to its menu, plays the run through, and says whether it scores its claim.
+int CheckRun(const char* path) {
+  runs::Run run;
+  std::string error;
+  if (!runs::ReadFile(path, run, error)) {
+    std::printf("%s\n", error.c_str());
+    return 1;
+  }
+  const runs::Claim& claim = run.claim;
+  char played[64];
+  std::snprintf(played, sizeof played, "%s %02d:%02d:%02d", runs::DateText(claim.date).c_str(), claim.date[3],
+                claim.date[4], claim.date[5]);
+  std::printf("game %s: %d points claimed, played %s by %s\n", runs::LetterOfGame(claim.game).c_str(), claim.score,
+              played, claim.by.c_str());
+  headless::Reset();
+  c_MyApp* app = c_MyApp::m_new();
+  headless::Create(*app);
+  headless::Render(*app);
+  for (int i = 0; i < 200 && app->m_Reload != 0; i++) {
+    headless::AdvanceMillisecs(16);
+    headless::Update(*app);
+  }
+  const bool started = app->p_WatchRun(run, 0);
+  if (started) app->p_WatchAll();
+  const bool ended = app->m_LastWatchEnded == 1;
+  const int score = app->m_LastWatchScore;
+  delete app;
+  if (!started) {
+    std::printf("%s cannot be played\n", path);
+    return 1;
+  }
+  if (ended && score == claim.score) {
+    std::printf("replayed: %d points at its game over: reproduced\n", score);
+    return 0;
+  }
+  if (ended) {
+    std::printf("replayed: %d points at its game over, not %d: NOT reproduced\n", score, claim.score);
+  } else {
+    std::printf("replayed: the run stops before its game over, at %d points: NOT reproduced\n", score < 0 ? 0 : score);
+  }
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* path = nullptr;
@@ -22,6 +80,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zandrolux_replay FILE\n");
     return 2;
   }
+  if (IsRunFile(path)) return CheckRun(path);
   replay::Reader tape;
   std::string error;
   if (!tape.Open(path, error)) {

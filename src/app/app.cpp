@@ -2,6 +2,7 @@
 // pointer and touch mapping, input latches, screen dispatch, overlays), suspend/resume and the
 // fullscreen switch. The screens themselves live in their own subsystems.
 #include "app/app.h"
+#include "frontend/watch_state.h"
 
 #include <string>
 
@@ -21,7 +22,9 @@ constexpr int kKeyTouch0 = 384;
 constexpr int kKeyBack = 416;
 constexpr int kKeyWindowClose = 432;
 constexpr int kActionBack = 99;
-constexpr int kVirtualPadLast = 18;  // m_VirtualKeys 0..18 are buttons, 19 the back-key count
+constexpr int kVirtualPadLast = 18;
+// The callbacks a recorded game writes down, numbered as in a replay recording.
+constexpr int kCallbackUpdate = 2, kCallbackSuspend = 4, kCallbackResume = 5;  // m_VirtualKeys 0..18 are buttons, 19 the back-key count
 
 // Actions whose release frees the key latch, in the order the latch tests them.
 constexpr int kLatchActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, kActionBack};
@@ -114,14 +117,29 @@ int c_MyApp::p_OnCreate() {
   return 0;
 }
 
+// Every update is written down while a game is recorded; while a run is watched, the watch
+// plays the run's own updates instead.
 int c_MyApp::p_OnUpdate() {
+  if (m_Watch) {
+    p_WatchUpdate();
+  } else {
+    p_RunTake(kCallbackUpdate);
+    p_Step();
+    if (m_Mode != 1 || m_Reload != 0) m_IdleSince = Millisecs();  // the menu's idle time starts on arrival
+  }
+  // A run asked for takes over once this update is done, so nothing of the update touches it.
+  if (m_WatchNext) p_WatchBegin();
+  return 0;
+}
+
+int c_MyApp::p_Step() {
   // Global keys.
   m_VirtualKeys[19] = KeyHit(kKeyBack);
   if (KeyHit(kKeyF1)) bb_Zandrolux_DebugMode = 1 - bb_Zandrolux_DebugMode;
   if (KeyHit(kKeyF2)) m_NoHud = 1 - m_NoHud;
   if (KeyHit(kKeyF11)) p_FullscreenFlip();
   if (KeyHit(kKeyF4) || KeyHit(kKeyWindowClose)) {
-    EndApp();  // at once, without saving
+    if (m_InTape == 0) EndApp();  // at once, without saving; a watched run's quitting ends only the run
     return 0;
   }
   UpdateAsyncEvents();
@@ -270,22 +288,32 @@ int c_MyApp::p_OnUpdate() {
   return 0;
 }
 
+// A watched run plays on whether or not the window has the focus; the run's own focus changes
+// pause and resume the game in it as they did when it was played.
 int c_MyApp::p_OnSuspend() {
+  if (m_InTape == 0) SetUpdateRate(5);
+  if (m_Watch && m_InTape == 0) return 0;
+  p_RunTake(kCallbackSuspend);
   releaseHeldControls(*this);
   pauseIfPlaying(*this);
-  SetUpdateRate(5);
   p_Save();
   return 0;
 }
 
 int c_MyApp::p_OnResume() {
+  if (m_InTape == 0) SetUpdateRate(60);
+  if (m_Watch && m_InTape == 0) return 0;
+  p_RunTake(kCallbackResume);
   pauseIfPlaying(*this);
-  SetUpdateRate(60);
   releaseHeldControls(*this);
   return 0;
 }
 
 int c_MyApp::p_FullscreenFlip() {
+  if (m_InTape == 1) {
+    m_Fullscreen = 1 - m_Fullscreen;  // the run's own window change: its sizes are in the run
+    return 0;
+  }
   const DesktopMode mode = GetGlfwDesktopMode();
   m_Fullscreen = 1 - m_Fullscreen;
   if (m_Fullscreen == 1) {

@@ -3,7 +3,9 @@
 // All arrays are created zero-filled at construction and never resized; -3717 marks "not set".
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/fixed_array.h"
 #include "platform/framework.h"
@@ -22,9 +24,18 @@ constexpr float kUnset = -3717.0f;  // "not set", and the rectangle code of the 
 // Draw list entry codes; an image entry holds its sheet slot (0 or more) instead.
 constexpr float kDrawRect = kUnset, kDrawOval = -3716.0f, kDrawLine = -3715.0f;
 
+namespace runs {
+struct Run;
+}
+namespace watching {
+struct Recorder;
+struct Watch;
+}
+
 class c_MyApp : public c_App {
  public:
   c_MyApp();
+  ~c_MyApp() override;
   static c_MyApp* m_new() { return new c_MyApp(); }
 
   // ------------------------------------------------------------------------------------------
@@ -77,6 +88,7 @@ class c_MyApp : public c_App {
 
   int p_OnCreate() override;
   int p_OnUpdate() override;
+  int p_Step();            // one update of the game itself: what a watched run plays again
   int p_OnSuspend() override;
   int p_OnResume() override;
   int p_FullscreenFlip();
@@ -112,6 +124,8 @@ class c_MyApp : public c_App {
   int p_Line(float x1, float y1, float x2, float y2);
   int p_Game();
   int p_OnRender() override;
+  bool p_FitScreen();      // the scales and visible extent for the device size; false when minimised
+  int p_PlayDrawList(float scale, float offsetX, float offsetY);
 
   // ------------------------------------------------------------------------------------------
   // [SECTION] Bitmap text (app/draw/text.cpp)
@@ -224,6 +238,39 @@ class c_MyApp : public c_App {
   int p_GameOver();
   int p_LoadMenu();
   int p_DoBG();
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] Runs: every game recorded as it is played, the best ones kept, any of them
+  // watched, and the demos the menu plays when left alone (frontend/watch.cpp, frontend/runs_menu.cpp)
+  // ------------------------------------------------------------------------------------------
+  std::unique_ptr<watching::Recorder> m_Recorder;  // the game being recorded, while one is
+  std::unique_ptr<watching::Watch> m_Watch;        // the run being shown, while one is
+  std::unique_ptr<watching::Watch> m_WatchNext;    // the run to show from the next update on
+  int m_InTape = 0;        // a recorded callback of a watched run is running
+  int m_IdleSince = 0;     // Millisecs of the last input in the menu
+  int m_ListPick = 0;      // row 1..10 of the best-ten list picked to watch, 0 none
+  int m_DemoHover = 0;     // the pointer is on the menu's demo button
+  std::vector<std::string> m_RunPaths;  // per best-ten row of m_RunPathsGame: its kept run, or ""
+  int m_RunPathsGame = 0;  // 0: to be read again
+  int m_LastWatchScore = -1;  // the score the last watched run ended on
+  int m_LastWatchEnded = 0;   // 1: it was played to its game over
+
+  int p_RunTake(int callback);   // writes this callback down while a game is recorded
+  int p_RunKeep(int place);      // the game just recorded entered the best ten at place 0..9
+  // Shows a run in place of the menu from the next update on: 0 the player's run picked from
+  // the list, 1 a demo asked for, 2 attract mode. False (menu untouched) when it cannot be played.
+  bool p_WatchRun(const runs::Run& run, int how);
+  bool p_WatchFile(const std::string& path, int how, std::string& error);
+  int p_WatchBegin();
+  int p_WatchUpdate();
+  bool p_WatchStep();      // one update of the run (and the renders before it); false at its end
+  int p_WatchAll();        // plays the whole run at once, undrawn (checking a run)
+  int p_WatchRender();
+  int p_WatchStop();
+  std::string p_DemoPath(int game);
+  int p_ReadRunPaths(int game);  // m_RunPaths for game 1..26
+  int p_MenuRuns(int limit, bool boxOpen);  // picking a run to watch, the demo button, attract mode
+  int p_MenuRunMarks(bool boxOpen);         // the marks on the rows that can be watched
 
   // ------------------------------------------------------------------------------------------
   // [SECTION] Badges (frontend/badges.cpp)

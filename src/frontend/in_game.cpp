@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "services/maths.h"
 
 namespace {
 
@@ -54,10 +55,13 @@ int c_MyApp::p_FreshGame() {
   m_CamTargetY = 0;
   p_ResetStars(100);
   m_HudFlip = 0;
+  m_Particles.fill(0.0f);
   p_ResetParticles(250);
   p_ResetGrid();
   m_GameVar.fill(0, 1000, 0.0f);
-  m_Obj.fill(0, 5000, 0.0f);
+  // Every game starts from empty tables, whatever the menu or the last game left in them, so a
+  // recorded run starts the same when it is watched.
+  m_Obj.fill(0.0f);
   return 0;
 }
 
@@ -142,8 +146,8 @@ void spirograph(c_MyApp& app, float W, float H) {
   constexpr float kDeg = 3.14159265f / 180.0f;
   const float r = app.m_SpiroR;
   const float a = app.m_SpiroA * kDeg, b = app.m_SpiroB * kDeg;
-  const float headX = cx + (R - r) * std::sin(a) + r * std::sin(b);
-  const float headY = cy - (R - r) * std::cos(a) - r * std::cos(b);
+  const float headX = cx + (R - r) * maths::Sin(a) + r * maths::Sin(b);
+  const float headY = cy - (R - r) * maths::Cos(a) - r * maths::Cos(b);
 
   if (app.p_PlayKeyAll(kUp, 1) > 0) app.m_SpiroR -= 1;
   if (app.p_PlayKeyAll(kDown, 1) > 0) app.m_SpiroR += 1;
@@ -174,8 +178,8 @@ void spirograph(c_MyApp& app, float W, float H) {
   for (int i = 0; i < kTrailPoints; i++) {
     const float t = (2.0f * i + app.m_SpiroHue) * kDeg;
     const float fi = static_cast<float>(i);
-    app.p_SetCol(channel(fi + fi * std::sin(t)), channel(fi + fi * std::cos(t)),
-                 channel(fi - fi * std::cos(t)), 1);
+    app.p_SetCol(channel(fi + fi * maths::Sin(t)), channel(fi + fi * maths::Cos(t)),
+                 channel(fi - fi * maths::Cos(t)), 1);
     const float x1 = trail[2 * i], y1 = trail[2 * i + 1];
     const float x2 = trail[2 * i + 2], y2 = trail[2 * i + 3];
     app.p_Line(x1, y1, x2, y2);
@@ -426,7 +430,7 @@ int c_MyApp::p_GameOver() {
     p_Text(0.65f * W, H - d, "OVER", 1, 1);
 
     const std::string nth = p_MyNth();
-    if (m_Pos > 0) {
+    if (m_Pos > 0 && !m_Watch) {  // a watched run's place is not a new one
       p_SetSize(1);
       p_SetCol(0, 125, 255, 0.5f);
       p_Rect(0.35f * W, H - d / 1.5f - 16, 0.3f * W, 32);
@@ -467,6 +471,7 @@ int c_MyApp::p_LoadMenu() {
     }
     for (int k = kTableSize - 1; k > 0; k--) m_Records[recentIndex(g, k)] = m_Records[recentIndex(g, k - 1)];
     m_Records[recentIndex(g, 0)] = s;
+    p_RunKeep(place);
   }
   p_Save();
   return 0;

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "app/app.h"
+#include "frontend/menu_layout.h"
 
 namespace {
 
 constexpr int kGameCount = 26;
-constexpr float kPanelW = 140;  // the score panel on the right; the strip and titles avoid it
+constexpr float kPanelW = menu_layout::kPanelW;
 
 constexpr int kActionUp = 0, kActionLeft = 3, kActionRight = 5, kActionDown = 8;
 constexpr int kActionCredits = 15;  // right shoulder
@@ -91,6 +92,10 @@ int c_MyApp::p_Menu() {
   p_OverrideKeys();
   const int limit = p_UnlockLimit();
 
+  // Watching: a run picked from the best ten, the demo, or attract mode once left alone. The
+  // run takes over after this update; the menu goes on drawing itself until then.
+  if (p_MenuRuns(limit, boxOpen) != 0) m_KeyLatch = 1;
+
   // Leaving: the back action quits at once (scores were saved as each game ended).
   if (m_KeyLatch == 0 && m_TouchLatch == 0 && anyPlayer(kActionBack)) {
     EndApp();
@@ -134,17 +139,14 @@ int c_MyApp::p_MenuTitles(int limit) {
 // The dark panel on the right with the best and the latest scores of the highlighted game, as
 // many rows as fit in half the screen (one to ten).
 int c_MyApp::p_MenuScores(bool boxOpen) {
-  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
-  const float panelX = W - kPanelW - 4 * m_MenuSlide;
+  const float H = bb_Zandrolux_jscrh;
+  const float panelX = menu_layout::PanelX(*this);
   p_ResetDraw();
   p_SetCol(0, 0, 0, 0.4f);
   p_Rect(panelX, 0, kPanelW, H);
   if (boxOpen) return 0;
 
-  const int rowHeight = static_cast<int>(1.5f * static_cast<float>(m_ImgInfo[3 * m_FontSlot + 1]));
-  int rows = kGameCount;  // no font yet: as many as allowed
-  if (rowHeight > 0) rows = static_cast<int>(std::floor(std::trunc(H - 90 - H / 2) / rowHeight));
-  rows = std::clamp(rows, 1, 10);
+  const int rows = menu_layout::Rows(*this);
 
   const int game = m_Game - 1;
   std::string best = rows == 1 ? "Highscore" : "Top " + std::to_string(rows);
@@ -153,9 +155,10 @@ int c_MyApp::p_MenuScores(bool boxOpen) {
     best += "\\n" + p_rstr(m_Records[game * 10 + r], 10, " ");
     last += "\\n" + p_rstr(m_Records[260 + game * 10 + r], 10, " ");
   }
+  p_MenuRunMarks(boxOpen);
   p_SetSize(1.5f);
   p_SetCol(255, 200, 100, 1);
-  p_Text(panelX + 20, 60, best, 0, 0);
+  p_Text(panelX + 20, menu_layout::kBestTop, best, 0, 0);
   p_SetCol(200, 255, 100, 1);
   p_Text(panelX + 20, H / 2 + 20, last, 0, 0);
   p_ResetDraw();

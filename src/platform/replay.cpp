@@ -245,6 +245,23 @@ bool decode(Cursor& c, uint8_t tag, Inputs& in, std::vector<std::string>& loads)
 // [SECTION] Writer
 // ---------------------------------------------------------------------------------------------
 
+Encoder::Encoder() {
+  const std::string h = header();
+  bytes_.assign(h.begin(), h.end());
+}
+
+void Encoder::Add(const Event& event) {
+  encode(bytes_, last_, event);
+  last_ = event.in;
+  count_++;
+}
+
+std::vector<uint8_t> Encoder::Finish() {
+  bytes_.push_back(kEndMark);
+  putVar(bytes_, static_cast<uint32_t>(count_));
+  return std::move(bytes_);
+}
+
 Writer::~Writer() {
   if (file_ != nullptr) std::fclose(file_);
 }
@@ -255,33 +272,27 @@ bool Writer::Open(const std::string& path, std::string& error) {
     error = "cannot write the replay " + path + ": " + std::strerror(errno);
     return false;
   }
-  const std::string h = header();
-  buf_.assign(h.begin(), h.end());
-  last_ = Inputs{};
-  events_ = 0;
+  enc_ = Encoder();
   failed_ = false;
   return true;
 }
 
 void Writer::Write(const Event& event) {
   if (file_ == nullptr) return;
-  encode(buf_, last_, event);
-  last_ = event.in;
-  events_++;
-  if (events_ % 120 == 0 && !buf_.empty()) {
-    failed_ |= std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size() || std::fflush(file_) != 0;
-    buf_.clear();
+  enc_.Add(event);
+  std::vector<uint8_t>& buf = enc_.Bytes();
+  if (enc_.Count() % 120 == 0 && !buf.empty()) {
+    failed_ |= std::fwrite(buf.data(), 1, buf.size(), file_) != buf.size() || std::fflush(file_) != 0;
+    buf.clear();
   }
 }
 
 bool Writer::Close(std::string& error) {
   if (file_ == nullptr) return true;
-  buf_.push_back(kEndMark);
-  putVar(buf_, static_cast<uint32_t>(events_));
-  failed_ |= std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size();
+  const std::vector<uint8_t> rest = enc_.Finish();
+  failed_ |= std::fwrite(rest.data(), 1, rest.size(), file_) != rest.size();
   failed_ |= std::fclose(file_) != 0;
   file_ = nullptr;
-  buf_.clear();
   if (failed_) error = "the replay could not be written completely (disk full?)";
   return !failed_;
 }
@@ -313,7 +324,7 @@ bool Reader::Open(const std::string& path, std::string& error) {
   return OpenBytes(std::move(bytes), path, error);
 }
 
-bool Reader::OpenBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error) {
+bool Reader::OpenBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error, bool fromCreate) {
   bytes_ = std::move(bytes);
   const size_t magicLen = sizeof kMagic - 1;
   size_t eol = 0;
@@ -348,7 +359,7 @@ bool Reader::OpenBytes(std::vector<uint8_t> bytes, const std::string& name, std:
       break;
     }
     if (!decode(c, tag, in, loads)) break;
-    if (count == 0 && tag != static_cast<uint8_t>(Callback::Create)) {
+    if (count == 0 && fromCreate && tag != static_cast<uint8_t>(Callback::Create)) {
       c.fail("the recording does not start with the game starting");
       break;
     }

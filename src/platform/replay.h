@@ -40,8 +40,24 @@ struct Event {
   std::vector<std::string> loads;   // what LoadState returned during the callback, in order
 };
 
-// Writes events as changes against the previous one. Flushes about once a second, so a game that
-// crashes leaves all but its last moments on disk.
+// Builds a recording in memory: the format line, each event as its changes against the previous
+// one, and on Finish the end mark. A quiet update costs 3 bytes.
+class Encoder {
+ public:
+  Encoder();
+  void Add(const Event& event);
+  std::vector<uint8_t>& Bytes() { return bytes_; }  // what is encoded so far (no end mark yet)
+  std::vector<uint8_t> Finish();                    // adds the end mark and hands the bytes over
+  long Count() const { return count_; }
+
+ private:
+  Inputs last_;
+  std::vector<uint8_t> bytes_;
+  long count_ = 0;
+};
+
+// Writes events to a file as an Encoder lays them out. Flushes about once a second, so a game
+// that crashes leaves all but its last moments on disk.
 class Writer {
  public:
   ~Writer();
@@ -52,9 +68,7 @@ class Writer {
 
  private:
   FILE* file_ = nullptr;
-  Inputs last_;
-  std::vector<uint8_t> buf_;
-  long events_ = 0;
+  Encoder enc_;
   bool failed_ = false;
 };
 
@@ -63,7 +77,9 @@ class Writer {
 class Reader {
  public:
   bool Open(const std::string& path, std::string& error);
-  bool OpenBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error);
+  // `fromCreate`: the recording must begin with the application starting (a whole session);
+  // a game's run begins with an update instead.
+  bool OpenBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error, bool fromCreate = true);
   bool Next(Event& event);  // false after the last event
   long EventCount() const { return count_; }
 

@@ -53,6 +53,7 @@ Sum blockChecksumTerm(int g, int k, int best, int recent) {
 }  // namespace
 
 int c_MyApp::p_Save() {
+  if (m_Watch) return 0;  // watching a run never changes the saved state
   std::string s;
   s.reserve(8 * (kSettingCount + 1 + kBadgeWords + 1 + kSavedBlocks * kBlockFields));
 

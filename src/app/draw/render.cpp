@@ -3,13 +3,13 @@
 // axis ratio and plays the draw list back. Also the fallback screen for an unknown game.
 #include "app/app.h"
 
-int c_MyApp::p_OnRender() {
-  const int now = Millisecs();
-  const int elapsed = MillisecsBetween(m_LastRenderMs, now);
-  if (elapsed >= 1) m_Fps = 1000 / elapsed;
-  m_FpsSmooth = (m_Fps + 9 * m_FpsSmooth) / 10;
-  m_LastRenderMs = now;
+namespace {
+constexpr int kCallbackRender = 3;  // as numbered in a replay recording
+}  // namespace
 
+int c_MyApp::p_OnRender() {
+  if (m_Watch) return p_WatchRender();
+  p_RunTake(kCallbackRender);  // a render decides the scales and visible extent the updates read
   const int w = DeviceWidth();
   const int h = DeviceHeight();
   SetColor(m_ClsR, m_ClsG, m_ClsB);
@@ -17,9 +17,22 @@ int c_MyApp::p_OnRender() {
   DrawRect(-1, -1, static_cast<float>(w + 2), static_cast<float>(h + 2));
   SetColor(255, 255, 255);
   SetAlpha(1);
+  if (!p_FitScreen()) return 0;
+  const float ov = bb_Zandrolux_overscan;
+  return p_PlayDrawList(m_ScaleX, ov, ov * static_cast<float>(h) / static_cast<float>(w));
+}
+
+bool c_MyApp::p_FitScreen() {
+  const int now = Millisecs();
+  const int elapsed = MillisecsBetween(m_LastRenderMs, now);
+  if (elapsed >= 1) m_Fps = 1000 / elapsed;
+  m_FpsSmooth = (m_Fps + 9 * m_FpsSmooth) / 10;
+  m_LastRenderMs = now;
 
   // A minimised window keeps the previous scales: nothing to fit, nothing to show.
-  if (w <= 0 || h <= 0) return 0;
+  const int w = DeviceWidth();
+  const int h = DeviceHeight();
+  if (w <= 0 || h <= 0) return false;
 
   if (w != m_DevW || h != m_DevH) {
     m_Reload = 1;
@@ -42,10 +55,12 @@ int c_MyApp::p_OnRender() {
     bb_Zandrolux_jscrh = H / (W / rw);
   }
   m_Landscape = bb_Zandrolux_jscrh <= bb_Zandrolux_jscrw ? 1 : 0;
+  return true;
+}
 
+// Plays the draw list back: virtual unit (x, y) lands on device pixel (ox + s x, oy + s y).
+int c_MyApp::p_PlayDrawList(float s, float ox, float oy) {
   if (m_DrawCount <= 0) return 0;
-  const float voff = ov * H / W;
-  const float s = m_ScaleX;
   for (int p = 0; p < m_DrawCount - 14; p += 15) {
     const float code = m_DrawList[p];
     SetAlpha(m_DrawList[p + 7]);
@@ -54,16 +69,16 @@ int c_MyApp::p_OnRender() {
     const float x = m_DrawList[p + 1], y = m_DrawList[p + 2];
     const float a = m_DrawList[p + 4], b = m_DrawList[p + 5];
     if (code == kDrawRect) {
-      DrawRect(ov + s * x, voff + s * y, s * a, s * b);
+      DrawRect(ox + s * x, oy + s * y, s * a, s * b);
     } else if (code == kDrawOval) {
-      const float cx = ov + s * x, cy = voff + s * y, rx = s * a, ry = s * b;
+      const float cx = ox + s * x, cy = oy + s * y, rx = s * a, ry = s * b;
       DrawOval(cx - rx, cy - ry, 2 * rx, 2 * ry);
     } else if (code == kDrawLine) {
-      DrawLine(ov + s * x, voff + s * y, ov + s * a, voff + s * b);
+      DrawLine(ox + s * x, oy + s * y, ox + s * a, oy + s * b);
     } else if (code > -1) {
       const int slot = static_cast<int>(code);
       if (slot < 100 && m_Images[slot] != 0) {
-        DrawImage(m_Images[slot], ov + s * x, voff + s * y, m_DrawList[p + 3], s * a * m_ImgScale,
+        DrawImage(m_Images[slot], ox + s * x, oy + s * y, m_DrawList[p + 3], s * a * m_ImgScale,
                   s * b * m_ImgScale, static_cast<int>(m_DrawList[p + 6]));
       }
     }

@@ -254,6 +254,16 @@ void ApplyInputState(const replay::Inputs& from) {
   }
 }
 
+namespace {
+Input& KeptLive() {
+  static Input kept;
+  return kept;
+}
+}  // namespace
+
+void KeepLiveInput() { KeptLive() = In(); }
+void RestoreLiveInput() { In() = KeptLive(); }
+
 void SetPointerScale(float sx, float sy) {
   Input& in = In();
   if (!(sx > 0) || !(sy > 0)) return;

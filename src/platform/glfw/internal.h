@@ -46,6 +46,8 @@ void AfterUpdate();   // clears the hit counts and releases one-update keys
 void SetPointerScale(float sx, float sy);  // window coordinates to framebuffer pixels
 void CaptureInputState(replay::Inputs& out);  // keys, hits, pointer, pads, queued characters
 void ApplyInputState(const replay::Inputs& in);
+void KeepLiveInput();     // sets the whole live input state aside...
+void RestoreLiveInput();  // ...and brings it back, one-update keys and all
 
 // tape.cpp: recording and replaying around each callback
 const replay::Inputs* Pinned();  // the recorded inputs while a recorded/replayed callback runs
@@ -53,6 +55,7 @@ void TapeBefore(replay::Callback what);
 void TapeAfter();
 bool TapeLoadState(std::string& out);       // true while replaying: the recorded answer
 bool TapeKeepsSave(const std::string& state);  // true while replaying: kept in memory only
+bool TapeReplaying();
 
 // capture.cpp: screenshots and clips
 void RequestCapture(bool clip);  // F12 (false) or F9 (true) went down

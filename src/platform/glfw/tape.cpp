@@ -5,6 +5,7 @@
 
 #include "platform/glfw/glfw_backend.h"
 #include "platform/glfw/internal.h"
+#include "platform/input_tape.h"
 #include "platform/replay.h"
 
 namespace zxglfw {
@@ -13,6 +14,10 @@ namespace {
 struct Tape {
   bool pinned = false;
   replay::Inputs in;
+  // While a watched run pins its recorded inputs, the live callback's own pin waits here.
+  bool watching = false;
+  bool livePinned = false;
+  replay::Inputs live;
   bool replaying = false;
   std::vector<std::string> loads;  // what LoadState answers during the replayed callback
   size_t nextLoad = 0;
@@ -34,23 +39,25 @@ void Pin(const replay::Inputs& in) {
 
 const replay::Inputs* Pinned() { return T().pinned ? &T().in : nullptr; }
 
+// The clock, date and window size stand still for the length of a callback, so a game that
+// reads the clock twice in one update sees one moment, and a recording of it replays exactly.
 void TapeBefore(replay::Callback what) {
-  if (!replay::Recording()) return;
-  replay::Inputs in;
-  CaptureInputState(in);
-  in.ms = Millisecs();
+  Tape& t = T();
+  t.pinned = false;
+  t.in.ms = Millisecs();
   int date[7];
   GetDate(date);
-  for (int i = 0; i < 6; i++) in.date[i] = date[i];
-  in.devW = DeviceWidth();
-  in.devH = DeviceHeight();
-  Pin(in);
-  replay::BeginCallback(what, T().in);
+  for (int i = 0; i < 6; i++) t.in.date[i] = date[i];
+  t.in.devW = DeviceWidth();
+  t.in.devH = DeviceHeight();
+  t.pinned = true;
+  if (!replay::Recording()) return;
+  CaptureInputState(t.in);
+  replay::BeginCallback(what, t.in);
 }
 
 void TapeAfter() {
-  if (!replay::Recording()) return;
-  replay::EndCallback();
+  if (replay::Recording()) replay::EndCallback();
   T().pinned = false;
 }
 
@@ -61,6 +68,8 @@ bool TapeLoadState(std::string& out) {
   return true;
 }
 
+bool TapeReplaying() { return T().replaying; }
+
 bool TapeKeepsSave(const std::string& state) {
   if (!T().replaying) return false;
   T().saved = state;
@@ -68,6 +77,44 @@ bool TapeKeepsSave(const std::string& state) {
 }
 
 }  // namespace zxglfw
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Watching a run inside a live callback
+// ---------------------------------------------------------------------------------------------
+
+namespace inputtape {
+
+void Capture(replay::Inputs& out) {
+  zxglfw::CaptureInputState(out);
+  out.ms = Millisecs();
+  int date[7];
+  GetDate(date);
+  for (int i = 0; i < 6; i++) out.date[i] = date[i];
+  out.devW = DeviceWidth();
+  out.devH = DeviceHeight();
+}
+
+void Pin(const replay::Inputs& in) {
+  zxglfw::Tape& t = zxglfw::T();
+  if (t.watching) return;
+  t.watching = true;
+  t.livePinned = t.pinned;
+  t.live = t.in;
+  zxglfw::KeepLiveInput();
+  zxglfw::ApplyInputState(in);
+  zxglfw::Pin(in);
+}
+
+void Unpin() {
+  zxglfw::Tape& t = zxglfw::T();
+  if (!t.watching) return;
+  t.watching = false;
+  zxglfw::RestoreLiveInput();
+  t.in = t.live;
+  t.pinned = t.livePinned;
+}
+
+}  // namespace inputtape
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Backend entry points

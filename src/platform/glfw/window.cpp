@@ -2,6 +2,9 @@
 // fixed-rate updates decoupled from rendering (a few catch-up updates at most per frame), one
 // render per displayed frame with vsync, focus changes passed on as suspend and resume, and the
 // clock, date, console and saved state.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include "platform/glfw/glfw_backend.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
+#include "platform/input_tape.h"
 #include "platform/state_file.h"
 
 namespace zxglfw {
@@ -366,6 +370,16 @@ void SaveState(const std::string& state) {
     Print(path.empty() ? "could not save the game: no home folder is known"
                        : "could not save the game to " + path);
   }
+}
+
+std::string RunsFolder() {
+  // A replay in the window plays with the player's file untouched: no runs are kept from it.
+  if (zxglfw::TapeReplaying()) return std::string();
+  const std::string save = zxglfw::SaveFolder();
+  if (save.empty()) return save;
+  const std::string folder = save + "runs/";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  return folder;
 }
 
 std::string LoadState() {

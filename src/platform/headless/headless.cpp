@@ -5,6 +5,8 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/input_tape.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +35,7 @@ struct BackendState {
   bool keyboard = false;
   std::string saved;
   int saveCount = 0;
+  std::string runsFolder;
   bool ended = false;
   std::map<int, ImageInfo> images;
   int nextImage = 1;
@@ -62,7 +65,10 @@ void record(std::vector<headless::Call>& v, const char* op, std::initializer_lis
 
 namespace headless {
 
-void Reset() { S() = BackendState{}; }
+void Reset() {
+  inputtape::Unpin();
+  S() = BackendState{};
+}
 // The clock wraps like the real one: 0 .. 2^31 - 1.
 void SetMillisecs(int ms) { S().ms = static_cast<int>(static_cast<unsigned>(ms) & 0x7fffffffu); }
 void AdvanceMillisecs(int ms) {
@@ -116,6 +122,9 @@ void SetJoy(int stick, int pad, float x, float y) {
 }
 void PushChar(int c) { S().chars.push_back(c); }
 void SetState(const std::string& s) { S().saved = s; }
+void SetRunsFolder(const std::string& folder) {
+  S().runsFolder = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
 std::string State() { return S().saved; }
 int SaveCount() { return S().saveCount; }
 std::vector<Call>& DrawTrace() { return S().draw; }
@@ -152,9 +161,29 @@ void Render(c_App& app) {
 }
 
 replay::Inputs CaptureInputs() {
-  const BackendState& s = S();
   replay::Inputs in;
-  if (!replay::Recording()) return in;
+  if (replay::Recording()) inputtape::Capture(in);
+  return in;
+}
+
+}  // namespace headless
+
+namespace inputtape {
+namespace {
+// The live inputs kept aside while recorded ones are pinned.
+struct Kept {
+  bool pinned = false;
+  replay::Inputs live;
+  std::array<bool, kKeyCount> tapped{};
+};
+Kept& K() {
+  static Kept k;
+  return k;
+}
+}  // namespace
+
+void Capture(replay::Inputs& in) {
+  const BackendState& s = S();
   in.ms = s.ms;
   for (int i = 0; i < 6; i++) in.date[i] = s.date[i];
   in.devW = s.devW;
@@ -169,8 +198,26 @@ replay::Inputs CaptureInputs() {
   }
   std::memcpy(in.joy, s.joy, sizeof in.joy);
   in.chars.assign(s.chars.begin(), s.chars.end());
-  return in;
 }
+
+void Pin(const replay::Inputs& in) {
+  if (K().pinned) return;
+  Capture(K().live);
+  K().tapped = S().tapped;
+  K().pinned = true;
+  headless::ApplyInputs(in);
+}
+
+void Unpin() {
+  if (!K().pinned) return;
+  K().pinned = false;
+  headless::ApplyInputs(K().live);
+  S().tapped = K().tapped;
+}
+
+}  // namespace inputtape
+
+namespace headless {
 
 void ApplyInputs(const replay::Inputs& in) {
   BackendState& s = S();
@@ -301,6 +348,8 @@ void SaveState(const std::string& state) {
   S().saved = state;
   S().saveCount++;
 }
+std::string RunsFolder() { return S().runsFolder; }
+
 std::string LoadState() {
   replay::NoteLoadedState(S().saved);
   return S().saved;

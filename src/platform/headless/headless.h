@@ -34,6 +34,8 @@ void SetJoy(int stick, int pad, float x, float y);
 void PushChar(int c);
 
 void SetState(const std::string& s);
+// Where RunsFolder() keeps runs: "" (after Reset) keeps none; a folder given here must exist.
+void SetRunsFolder(const std::string& folder);
 std::string State();
 int SaveCount();
 
