@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "services/maths.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ int c_MyApp::p_Loader() {
   const float radius = k / 4;
   const auto ringDot = [&](float deg) {
     const double a = deg * 3.14159265358979323846 / 180.0;
-    p_Oval(w / 2 + static_cast<float>(std::sin(a)) * radius, h / 2 - static_cast<float>(std::cos(a)) * radius,
+    p_Oval(w / 2 + static_cast<float>(maths::Sin(a)) * radius, h / 2 - static_cast<float>(maths::Cos(a)) * radius,
            8, 8);
   };
   for (int j = 0; j <= 10; j++) {

@@ -35,14 +35,8 @@ constexpr int gPlayer = 5, gPuffFrame = 6;
 constexpr int sJump = 2, sLand = 9, sFell = 12, sGoal = 95;
 
 using games::kDegPerRad;
-constexpr float kRadPerDeg = 1 / kDegPerRad;
-
-float SinD(float a) {
-  return std::sin(a * kRadPerDeg);
-}
-float CosD(float a) {
-  return std::cos(a * kRadPerDeg);
-}
+using maths::CosDeg;
+using maths::SinDeg;
 
 int Platform(int v) {
   return 10 * v;
@@ -150,7 +144,7 @@ int c_MyApp::p_Bobby_Platforms() {
     p_Text(sx, ay - m_CamY, std::to_string(v), 1, 1);
 
     const float radius = m_Store[p + kRadius], angle = m_Store[p + kAngle];
-    const float cx = ax + radius * SinD(angle), cy = ay - radius * CosD(angle);
+    const float cx = ax + radius * SinDeg(angle), cy = ay - radius * CosDeg(angle);
     if (ridden) {
       m_GameVar[kPlayerX] = cx + m_GameVar[kOffset];
       m_GameVar[kPlayerY] = cy - kRiderHeight;
@@ -172,8 +166,8 @@ int c_MyApp::p_Bobby_Platforms() {
     const int gfx = static_cast<int>(m_Store[p + kType]);
     const float px = cx - m_CamX, py = cy - m_CamY;
     p_DrawGfx(px, py, gfx);
-    p_DrawGfx(px + kPieceSpacing * SinD(tilt - 90), py - kPieceSpacing * CosD(tilt - 90), gfx);
-    p_DrawGfx(px + kPieceSpacing * SinD(tilt + 90), py - kPieceSpacing * CosD(tilt + 90), gfx);
+    p_DrawGfx(px + kPieceSpacing * SinDeg(tilt - 90), py - kPieceSpacing * CosDeg(tilt - 90), gfx);
+    p_DrawGfx(px + kPieceSpacing * SinDeg(tilt + 90), py - kPieceSpacing * CosDeg(tilt + 90), gfx);
 
     // Only a platform further along than any reached before catches the player.
     if (flying && std::fabs(m_GameVar[kPlayerX] - cx) < 48 &&
@@ -252,7 +246,7 @@ int c_MyApp::p_Bobby_Player() {
     m_GameVar[kJumpLatch] = 0;
   }
 
-  m_GameVar[kHeading] = std::atan2(-m_GameVar[kVelX], m_GameVar[kVelY]) * kDegPerRad + 180;
+  m_GameVar[kHeading] = maths::ATan2(-m_GameVar[kVelX], m_GameVar[kVelY]) * kDegPerRad + 180;
 
   if (m_GameVar[kStanding] == n) {
     if (m_GameVar[kGoalCountdown] == kGoalWait) p_PlaySFX(sGoal, 1, 1, 0);

@@ -250,7 +250,7 @@ void ExitAndGuards(c_MyApp& app, const Window& w) {
 
       if (s[t + kGuardMarker] != kHasGuard) continue;
       const float a = s[t + kGuardAngle] / kDegPerRad;
-      const float px = tx + kGuardDistance * std::sin(a), py = ty - kGuardDistance * std::cos(a);
+      const float px = tx + kGuardDistance * maths::Sin(a), py = ty - kGuardDistance * maths::Cos(a);
       app.p_SetCol(0, 0, 0, 0.85f);
       app.p_Oval(px - app.m_CamX, py - app.m_CamY, 16, 16);
       app.p_SetCol(255, 255, 255, 1);

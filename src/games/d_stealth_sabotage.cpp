@@ -11,8 +11,6 @@
 
 namespace {
 
-using games::kDegPerRad;
-
 // m_GameVar indexes.
 constexpr int kPlayerX = 1, kPlayerY = 2, kWalkPhase = 5, kVisibility = 6, kFacing = 7, kBonuses = 61,
               kTicks = 90, kZoom = 91, kInvulnerable = 98, kLives = 99, kLevel = 400;
@@ -37,12 +35,8 @@ constexpr int gNinjaWalk = 64, gNinjaHide = 69, gNinjaRig = 70, gBeam = 71, gDev
 // Sounds.
 constexpr int sArmed = 6, sExplode = 7, sHurt = 12;
 
-float Sin(float deg) {
-  return std::sin(deg / kDegPerRad);
-}
-float Cos(float deg) {
-  return std::cos(deg / kDegPerRad);
-}
+using maths::CosDeg;
+using maths::SinDeg;
 
 bool Playing(const c_MyApp& app) {
   return app.m_GameVar[kZoom] < 2;
@@ -139,11 +133,11 @@ int c_MyApp::p_Dark_Radar(float x, float y, float angle) {
   };
   for (int i = -12; i <= 12; i += 3) {
     const float a = angle + 180 + static_cast<float>(i);
-    look(x + 83 * Sin(a), y - 83 * Cos(a));
+    look(x + 83 * SinDeg(a), y - 83 * CosDeg(a));
   }
   const float a = angle + 180;
   for (int d = 0; d <= 80; d += 16)
-    look(x + static_cast<float>(d) * Sin(a), y - static_cast<float>(d) * Cos(a));
+    look(x + static_cast<float>(d) * SinDeg(a), y - static_cast<float>(d) * CosDeg(a));
   return seen;
 }
 
@@ -218,7 +212,7 @@ void Wall(c_MyApp& app, int k, float s) {
 void Guard(c_MyApp& app, int k, float s, float j) {
   const int r = 10 * k;
   const float phase = app.m_Store[r + kPhase];
-  const float q = s + app.m_Store[r + kOffset] + 48 * Sin(phase);
+  const float q = s + app.m_Store[r + kOffset] + 48 * SinDeg(phase);
   float facing = 1, beam = -90;
   if (phase > 80 && phase <= 89) beam = 20 * (phase - 80) - 90;
   if (phase > 89 && phase < 270) {
@@ -227,7 +221,7 @@ void Guard(c_MyApp& app, int k, float s, float j) {
     if (phase > 260) beam = 90 + 20 * (phase - 260);
   }
   // Walking right (cos > 0) he turns clockwise, head first the way he goes.
-  app.p_SetRot(32 * Cos(phase));
+  app.p_SetRot(32 * CosDeg(phase));
   app.p_SetSize(facing, 1);
   app.p_DrawGfx(q, j - 8, gGuard);
   app.p_Dark_Radar(q, j - 8, beam);
@@ -306,10 +300,10 @@ bool Posts(c_MyApp& app, float alpha) {
       if (HidingPlace(app, k, s, j, alpha)) hiding = true;
     }
     // Searchlights sweep 55 degrees either side of straight down.
-    if (type == kHideLit) app.p_Dark_Radar(s, j - 68, 55 * Sin(app.m_Store[r + kPhase]));
+    if (type == kHideLit) app.p_Dark_Radar(s, j - 68, 55 * SinDeg(app.m_Store[r + kPhase]));
     if (type == kWalled || type == kWalledLit) Wall(app, k, s);
     if (type == kWalledLit)
-      app.p_Dark_Radar(s + app.m_Store[r + kOffset], j - 68, 55 * Sin(app.m_Store[r + kPhase]));
+      app.p_Dark_Radar(s + app.m_Store[r + kOffset], j - 68, 55 * SinDeg(app.m_Store[r + kPhase]));
     if (type == kGuarded) Guard(app, k, s, j);
     if (type == kWalled || type == kWalledLit || type == kGuarded) {
       Device(app, k, s, j);

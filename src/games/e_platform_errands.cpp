@@ -14,7 +14,6 @@
 namespace {
 
 using games::GridCell;
-using games::kDegPerRad;
 
 // m_GameVar indexes.
 constexpr int kPlayerX = 1, kPlayerY = 2, kVelY = 4, kGroundTimer = 6, kWalkPhase = 7, kActionLatch = 9,
@@ -50,9 +49,7 @@ constexpr int gBody = 96, gLimbAFirst = 97, gLimbBFirst = 100, gAccessory = 103,
 // Sounds.
 constexpr int sPickUp = 3, sLastSeconds = 4, sTick = 10, sTimeUp = 12, sHandedOver = 95;
 
-float SinDeg(float a) {
-  return std::sin(a / kDegPerRad);
-}
+using maths::SinDeg;
 
 bool HasPlatform(const c_MyApp& app, int c, int r) {
   if (c < 0 || c >= kCols || r < 0 || r >= kRows) return false;

@@ -42,12 +42,8 @@ constexpr int gCup = 24, gSpinnerTop = 25, gSpinnerBase = 26;
 // Sounds.
 constexpr int sStroke = 3, sHoled = 11;
 
-float SinDeg(float a) {
-  return std::sin(a / kDegPerRad);
-}
-float CosDeg(float a) {
-  return std::cos(a / kDegPerRad);
-}
+using maths::CosDeg;
+using maths::SinDeg;
 
 int Rec(int record, int slot) {
   return 10 * record + slot;
@@ -216,12 +212,12 @@ void BendBall(c_MyApp& app, int r) {
   float vx = speed * SinDeg(heading);
   float vy = -speed * CosDeg(heading);
   if (r != kCup) {
-    const float theta = std::atan2(dx, dy) * kDegPerRad;
+    const float theta = maths::ATan2(dx, dy) * kDegPerRad;
     const float fade = std::max(0.0f, 1 - d / kPushReach);
     vx += kPushStrength * fade * CosDeg(theta + 180);
     vy += kPushStrength * fade * SinDeg(theta + 180);
   }
-  v[Rec(kBall, kHeading)] = std::atan2(vx, -vy) * kDegPerRad;
+  v[Rec(kBall, kHeading)] = maths::ATan2(vx, -vy) * kDegPerRad;
 }
 
 void DrawSpinner(c_MyApp& app, int r) {

@@ -180,8 +180,8 @@ void Sheep(c_MyApp& app, int o) {
   auto& s = app.m_Obj;
   auto& v = app.m_GameVar;
   const float heading = s[o + kHeading];
-  s[o + kX] += s[o + kSpeed] * std::sin(heading / kDegPerRad);
-  s[o + kY] -= s[o + kSpeed] * std::cos(heading / kDegPerRad);
+  s[o + kX] += s[o + kSpeed] * maths::SinDeg(heading);
+  s[o + kY] -= s[o + kSpeed] * maths::CosDeg(heading);
 
   const int c = CellOf(s[o + kX]), r = CellOf(s[o + kY]);
   if (CellAt(app, c, r - 1) == kWall) {
@@ -227,7 +227,7 @@ void Sheep(c_MyApp& app, int o) {
   if (std::fabs(dx) < s[o + kShyness] && std::fabs(dy) < s[o + kShyness]) {
     s[o + kSpeed] = Rnd(3, 4);
     const float scatter = Rnd(-16, 16);
-    s[o + kFlight] = std::atan2(dx, dy) * kDegPerRad + scatter;
+    s[o + kFlight] = maths::ATan2(dx, dy) * kDegPerRad + scatter;
   }
 
   if (s[o + kSpeed] > 2) {

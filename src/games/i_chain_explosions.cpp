@@ -11,7 +11,6 @@
 
 namespace {
 
-using games::kDegPerRad;
 using games::PlacementClearance;
 
 // m_GameVar indexes.
@@ -38,12 +37,8 @@ constexpr int gCursor = 153, iParts = 96;
 constexpr int sBurstFirst = 7, sBurstLast = 9, sStageOver = 12, sStageClear = 95, sGoodStage = 3,
               sPerfect = 4;
 
-float SinDeg(float a) {
-  return std::sin(a / kDegPerRad);
-}
-float CosDeg(float a) {
-  return std::cos(a / kDegPerRad);
-}
+using maths::CosDeg;
+using maths::SinDeg;
 
 void BurstSound(c_MyApp& app) {
   const int sound = static_cast<int>(app.p_Rand(sBurstFirst, sBurstLast));

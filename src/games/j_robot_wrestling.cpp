@@ -230,7 +230,7 @@ void Patrol(c_MyApp& app, const Street& st, int rec, float px) {
   const int r = 10 * rec;
   const float rx = ScreenX(app, o[r + kX]);
   const float bob = 16 * static_cast<float>(rec) + static_cast<float>(Millisecs()) / 6;
-  const float y = st.StandY(o[r + kRobotFloor]) + 4 * std::sin(bob / kDegPerRad);
+  const float y = st.StandY(o[r + kRobotFloor]) + 4 * maths::SinDeg(bob);
   float alpha = 1;
   if (o[r + kTimer] > 0) {
     o[r + kTimer] -= 1;

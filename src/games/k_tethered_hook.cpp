@@ -40,7 +40,7 @@ float Wrap(float v, float size) {
 }
 
 float Direction(float fromX, float fromY, float toX, float toY) {
-  return std::atan2(toX - fromX, fromY - toY) * kDegPerRad;
+  return maths::ATan2(toX - fromX, fromY - toY) * kDegPerRad;
 }
 
 }  // namespace
@@ -89,8 +89,8 @@ void Split(c_MyApp& app, int k, float dir, float rateLow, float rateHigh, float 
   o[n + kX] = o[k + kX];
   o[n + kY] = o[k + kY];
   const float s = Rnd(0.2f, 0.9f);
-  o[n + kVX] = s * std::sin(dir / kDegPerRad);
-  o[n + kVY] = -s * std::cos(dir / kDegPerRad);
+  o[n + kVX] = s * maths::SinDeg(dir);
+  o[n + kVY] = -s * maths::CosDeg(dir);
   o[n + kAngle] = Rnd(0, 360);
   o[n + kGuard] = 16;
   o[n + kLife] = kNewLife;
@@ -98,10 +98,10 @@ void Split(c_MyApp& app, int k, float dir, float rateLow, float rateHigh, float 
 
   const float boostX = Rnd(0.5f, 2.5f);
   const float spreadX = Rnd(-20, 20);
-  o[k + kVX] = s * boostX * std::sin((dir + spreadX) / kDegPerRad);
+  o[k + kVX] = s * boostX * maths::SinDeg(dir + spreadX);
   const float boostY = Rnd(0.5f, 2.5f);
   const float spreadY = Rnd(-20, 20);
-  o[k + kVY] = -s * boostY * std::cos((dir + spreadY) / kDegPerRad);
+  o[k + kVY] = -s * boostY * maths::CosDeg(dir + spreadY);
 
   const int sound = static_cast<int>(app.p_Rand(sBurstFirst, sBurstLast));
   const float rate = Rnd(rateLow, rateHigh);
@@ -126,7 +126,7 @@ void Steer(c_MyApp& app) {
   v[kCraftVX] += app.m_AnalogueX;
   v[kCraftVY] += app.m_AnalogueY;
   if (std::fabs(app.m_AnalogueX) > 0.2f || std::fabs(app.m_AnalogueY) > 0.2f)
-    v[kWanted] = std::atan2(app.m_AnalogueX, -app.m_AnalogueY) * kDegPerRad;
+    v[kWanted] = maths::ATan2(app.m_AnalogueX, -app.m_AnalogueY) * kDegPerRad;
   const int turn = c_MyApp::m_WhichWayDoIGo(v[kHeading], v[kWanted], 0, 359);
   if (std::abs(turn) < 8)
     v[kHeading] = v[kWanted];

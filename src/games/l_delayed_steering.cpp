@@ -12,8 +12,6 @@
 
 namespace {
 
-using games::kDegPerRad;
-
 // m_GameVar indexes. The runner's path is a history of 51 (x, y) pairs at 2j + 1, 2j + 2: the body
 // is pair 0, the ghost pair 50. Only the even pairs carry the path.
 constexpr int kBodyX = 1, kBodyY = 2, kGhostX = 101, kGhostY = 102, kGhostVelY = 104, kGroundTimer = 107,
@@ -44,12 +42,8 @@ constexpr int gHazard = 27, gRunner = 76;
 // Sounds.
 constexpr int sPassed = 3, sComboOver = 5, sHit = 12;
 
-float SinDeg(float a) {
-  return std::sin(a / kDegPerRad);
-}
-float CosDeg(float a) {
-  return std::cos(a / kDegPerRad);
-}
+using maths::CosDeg;
+using maths::SinDeg;
 
 float Ground() {
   return bb_Zandrolux_jscrh - 96;

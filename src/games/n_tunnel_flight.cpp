@@ -155,8 +155,8 @@ void Fly(c_MyApp& app) {
   auto& v = app.m_GameVar;
   v[kSpeed] = std::min(v[kSpeed] + 0.1f, v[kTopSpeed]);
   if (Flying(app)) {
-    const float sx = std::sin(v[kHeading] / kDegPerRad) * v[kSpeed];
-    const float sy = std::cos(v[kHeading] / kDegPerRad) * v[kSpeed];
+    const float sx = maths::SinDeg(v[kHeading]) * v[kSpeed];
+    const float sy = maths::CosDeg(v[kHeading]) * v[kSpeed];
     const int steps = app.m_Fire != 0 ? 2 : 1;
     for (int i = 0; i < steps; i++) {
       v[kBirdX] += sx;
@@ -164,8 +164,8 @@ void Fly(c_MyApp& app) {
     }
   }
   // The view leads the bird by a cell.
-  app.m_CamTargetX = v[kBirdX] - bb_Zandrolux_jscrw / 2 + 64 * std::sin(v[kHeading] / kDegPerRad);
-  app.m_CamTargetY = v[kBirdY] - bb_Zandrolux_jscrh / 2 - 64 * std::cos(v[kHeading] / kDegPerRad);
+  app.m_CamTargetX = v[kBirdX] - bb_Zandrolux_jscrw / 2 + 64 * maths::SinDeg(v[kHeading]);
+  app.m_CamTargetY = v[kBirdY] - bb_Zandrolux_jscrh / 2 - 64 * maths::CosDeg(v[kHeading]);
 }
 
 // A push of the stick is one quarter turn; it must come back to the middle before the next.

@@ -43,12 +43,8 @@ constexpr int gWall = 32, gWallLast = 39, gBody = 40, gBodyLast = 47, gOverlay =
 constexpr int sRoomClear = 2, sRoomClearToo = 15, sFire = 5, sHit = 7, sScratch = 8, sScratchToo = 9,
               sShotGone = 16, sHurt = 12, sOwnFirst = 20, sTouched = 26;
 
-float Sin(float deg) {
-  return std::sin(deg / kDegPerRad);
-}
-float Cos(float deg) {
-  return std::cos(deg / kDegPerRad);
-}
+using maths::CosDeg;
+using maths::SinDeg;
 
 // The value the draw state's rotation field holds (the recorder stores its argument negated).
 void DrawRotation(c_MyApp& app, float rotation) {
@@ -214,7 +210,7 @@ void Walk(c_MyApp& app) {
   v[kWalkCycle] = std::fmod(v[kWalkCycle] + std::fabs(ax) + std::fabs(ay), 32.0f);
   if (std::fabs(ax) < 0.2f && std::fabs(ay) < 0.2f) v[kWalkCycle] = 0;
   if (std::fabs(ax) > 0.2f || std::fabs(ay) > 0.2f) {
-    const float wanted = std::trunc(std::atan2(-ax, ay) * kDegPerRad);
+    const float wanted = std::trunc(maths::ATan2(-ax, ay) * kDegPerRad);
     const float turn = std::clamp(static_cast<float>(c_MyApp::m_WhichWayDoIGo(v[kHeading], wanted, 0, 359)),
                                   -kTurnLimit, kTurnLimit);
     v[kHeading] += turn;
@@ -236,8 +232,8 @@ void Shoot(c_MyApp& app, int room) {
   o[r + kKind] = kShot;
   o[r + kX] = v[kCharX];
   o[r + kY] = v[kCharY];
-  o[r + kVelX] = -kShotSpeed * Sin(v[kHeading]);
-  o[r + kVelY] = kShotSpeed * Cos(v[kHeading]);
+  o[r + kVelX] = -kShotSpeed * SinDeg(v[kHeading]);
+  o[r + kVelY] = kShotSpeed * CosDeg(v[kHeading]);
   o[r + kSpinAngle] = Rnd(0, 360);
   o[r + kSpin] = Rnd(-12, 12);
   o[r + kShotRoom] = static_cast<float>(room);
@@ -325,8 +321,8 @@ void CrawlerIsShot(c_MyApp& app, int r) {
 void Crawler(c_MyApp& app, int r) {
   auto& o = app.m_Obj;
   auto& v = app.m_GameVar;
-  o[r + kX] += Sin(o[r + kDir]) * o[r + kSpeed];
-  o[r + kY] -= Cos(o[r + kDir]) * o[r + kSpeed];
+  o[r + kX] += SinDeg(o[r + kDir]) * o[r + kSpeed];
+  o[r + kY] -= CosDeg(o[r + kDir]) * o[r + kSpeed];
 
   const int home = static_cast<int>(std::trunc(o[r + kHome]));
   if (home < v[kLowestHome]) v[kLowestHome] = static_cast<float>(home);
@@ -359,7 +355,7 @@ void Crawler(c_MyApp& app, int r) {
   const int overlay = static_cast<int>(app.p_Rand(gOverlay, gOverlayLast));
   app.p_DrawGfx(o[r + kX] - app.m_CamX, o[r + kY] - app.m_CamY, overlay);
 
-  const float wanted = std::trunc(std::atan2(v[kCharX] - o[r + kX], o[r + kY] - v[kCharY]) * kDegPerRad);
+  const float wanted = std::trunc(maths::ATan2(v[kCharX] - o[r + kX], o[r + kY] - v[kCharY]) * kDegPerRad);
   const float most = o[r + kSpeed] / 2;
   const float turn =
       std::clamp(static_cast<float>(c_MyApp::m_WhichWayDoIGo(o[r + kDir], wanted, 0, 359)), -most, most);
@@ -414,9 +410,9 @@ int c_MyApp::p_Game_Otakupunk() {
 
   // The backdrop shifts colour as the character walks.
   const float x = v[kCharX];
-  m_BgTargetR = 10 + 40 * std::fabs(Sin(x / 24));
-  m_BgTargetG = 10 + 40 * std::fabs(Cos(x / 26));
-  m_BgTargetB = 10 + 40 * std::fabs(Cos(x / 28));
+  m_BgTargetR = 10 + 40 * std::fabs(SinDeg(x / 24));
+  m_BgTargetG = 10 + 40 * std::fabs(CosDeg(x / 26));
+  m_BgTargetB = 10 + 40 * std::fabs(CosDeg(x / 28));
   p_DoBG();
   p_ResetDraw();
 

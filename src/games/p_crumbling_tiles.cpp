@@ -197,7 +197,7 @@ void DrawCreature(c_MyApp& app, const Layout& l) {
   const float py = l.oy + (v[kCreatureY] + v[kHopY] + v[kFall]) * l.t - 0.3f * l.t;
   app.p_SetCol(0, 0, 0, 0.5f);
   app.p_Oval(px, py + 0.3f * l.t, 10, 4);
-  const float by = py - 8 * std::sin(180 * v[kHopPhase] / kDegPerRad);
+  const float by = py - 8 * maths::SinDeg(180 * v[kHopPhase]);
   v[kHopPhase] = std::max(0.0f, v[kHopPhase] - kHopStep);
   v[kHopX] = Settle(v[kHopX]);
   v[kHopY] = Settle(v[kHopY]);

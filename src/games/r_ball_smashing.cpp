@@ -27,7 +27,7 @@ constexpr int kPlacingTries = 1500;
 constexpr int sPotted = 3, sOwnBallLost = 12, sClackFirst = 8, sClackLast = 9;
 
 float Heading(float vx, float vy) {
-  return std::atan2(vx, -vy) * kDegPerRad;
+  return maths::ATan2(vx, -vy) * kDegPerRad;
 }
 
 // Heading and speed follow from the velocity.
@@ -103,8 +103,8 @@ int c_MyApp::p_SmashBalls(float radius, int a, int b) {
   const float dx = o[b + kX] - o[a + kX], dy = o[b + kY] - o[a + kY];
   if (std::fabs(dx) > radius || std::fabs(dy) > radius || dx * dx + dy * dy > radius * radius) return 0;
 
-  const float p = std::atan2(-dx, dy);
-  const float ux = std::sin(p), uy = -std::cos(p);
+  const float p = maths::ATan2(-dx, dy);
+  const float ux = maths::Sin(p), uy = -maths::Cos(p);
   const float sx = std::fabs(o[a + kVX]) + std::fabs(o[b + kVX]);
   const float sy = std::fabs(o[a + kVY]) + std::fabs(o[b + kVY]);
   const float m = 0.5f * std::sqrt(sx * sx + sy * sy);
@@ -155,8 +155,8 @@ void Roll(c_MyApp& app, int r) {
   auto& o = app.m_Obj;
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
   const float h = o[r + kHeading] / kDegPerRad;
-  o[r + kVX] = std::sin(h) * o[r + kSpeed];
-  o[r + kVY] = -std::cos(h) * o[r + kSpeed];
+  o[r + kVX] = maths::Sin(h) * o[r + kSpeed];
+  o[r + kVY] = -maths::Cos(h) * o[r + kSpeed];
   o[r + kX] += 0.4f * o[r + kVX];
   o[r + kY] += 0.4f * o[r + kVY];
   if (o[r + kSpeed] < 0) o[r + kSpeed] = 0;

@@ -187,7 +187,7 @@ void Tail(c_MyApp& app) {
   auto& v = app.m_GameVar;
   v[kTailX + kSegments] = kHeadX;
   v[kTailY + kSegments] = v[kHeadY];
-  const float wobble = 0.3f * std::sin(v[kWavePhase] / kDegPerRad);
+  const float wobble = 0.3f * maths::SinDeg(v[kWavePhase]);
   for (int k = 0; k < kSegments; k++) {
     if (v[kDeathTimer] == 0) {
       v[kTailX + k] = v[kTailX + k + 1] - 1.5f;

@@ -270,8 +270,8 @@ void Controls(c_MyApp& app) {
     if (v[kControl] == kWaitThrust) v[kControl] = kFlying;
     if (v[kControl] == kFlying && app.m_GameOver == 0 && v[kExitTimer] == 0) {
       const float a = v[kAngle] / kDegPerRad;
-      v[kVelX] += 0.35f * std::sin(a);
-      v[kVelY] -= 0.3f * std::cos(a);
+      v[kVelX] += 0.35f * maths::Sin(a);
+      v[kVelY] -= 0.3f * maths::Cos(a);
       const int kind = static_cast<int>(app.p_Rand(1, 2));
       const int colour = static_cast<int>(app.p_Rand(1, 3));
       const float speed = Rnd(1, 3);

@@ -40,7 +40,7 @@ Centre Planet() {
 }
 
 float Distance(float ax, float ay, float bx, float by) {
-  return std::hypot(ax - bx, ay - by);
+  return maths::Hypot(ax - bx, ay - by);
 }
 
 // One of the burst sounds, pitched at random within lo..hi.
@@ -118,8 +118,8 @@ void ShipControl(c_MyApp& app) {
   if (app.m_AnalogueY < -0.3f && app.m_GameOver == 0) {
     const float a = v[kHeading] / kDegPerRad;
     const float push = 3 * std::fabs(app.m_AnalogueY);
-    v[kTargetX] += push * std::sin(a);
-    v[kTargetY] -= push * std::cos(a);
+    v[kTargetX] += push * maths::Sin(a);
+    v[kTargetY] -= push * maths::Cos(a);
   }
   v[kHeading] += 4 * app.m_AnalogueX;
   v[kShipX] += (v[kTargetX] - v[kShipX]) / 32;
@@ -163,8 +163,8 @@ void Shoot(c_MyApp& app) {
   o[r + kKind] = kShot;
   o[r + kX] = v[kShipX];
   o[r + kY] = v[kShipY];
-  o[r + kVX] = 4 * std::sin(a);
-  o[r + kVY] = -4 * std::cos(a);
+  o[r + kVX] = 4 * maths::Sin(a);
+  o[r + kVY] = -4 * maths::Cos(a);
 }
 
 // The ship is drawn in its own light colours: left in the wall's navy it would vanish into
@@ -191,7 +191,7 @@ void SpawnBlob(c_MyApp& app) {
   v[kSpawnDelay] = std::max(v[kSpawnDelay] - 2, 40.0f);
   float a = std::trunc(Rnd(60, 120));
   if (Rnd(0, 2) < 1) a += 180;
-  const float dx = std::sin(a / kDegPerRad), dy = -std::cos(a / kDegPerRad);
+  const float dx = maths::SinDeg(a), dy = -maths::CosDeg(a);
   const float speed = Rnd(0.25f, 0.7f);
   const Centre c = Planet();
   o[r + kKind] = kBlob;
@@ -206,7 +206,7 @@ void BlobEscapes(c_MyApp& app, int r) {
   auto& o = app.m_Obj;
   o[r + kKind] = 0;
   // The splash sprays back into the arena from where the blob left it.
-  const float back = std::atan2(-o[r + kVX], o[r + kVY]) * kDegPerRad;
+  const float back = maths::ATan2(-o[r + kVX], o[r + kVY]) * kDegPerRad;
   for (int i = 0; i < 101; i++) {
     const float spread = std::floor(Rnd(-30, 30.99f));
     const float speed = Rnd(3, 7);

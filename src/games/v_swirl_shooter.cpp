@@ -99,11 +99,11 @@ void Foes(c_MyApp& app) {
     if (!IsFoe(o[r + kKind])) continue;
     const float dx = o[r + kX] - cx, dy = o[r + kY] - cy;
     const float dist = std::sqrt(dx * dx + dy * dy);
-    const float a = std::atan2(dx, -dy) * kDegPerRad;
+    const float a = maths::ATan2(dx, -dy) * kDegPerRad;
     const float turned = (a + o[r + kSpin]) / kDegPerRad;
     const float pull = std::clamp(dist, 2.0f, 640.0f);
-    o[r + kX] = cx + dist * std::sin(turned) - dx / pull;
-    o[r + kY] = cy - dist * std::cos(turned) - dy / pull;
+    o[r + kX] = cx + dist * maths::Sin(turned) - dx / pull;
+    o[r + kY] = cy - dist * maths::Cos(turned) - dy / pull;
 
     app.p_SetRot(a + 180);  // its top toward the centre
     app.p_DrawGfx(o[r + kX], o[r + kY], gFoeBase + static_cast<int>(o[r + kKind]));

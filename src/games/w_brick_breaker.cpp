@@ -208,7 +208,7 @@ bool HitBrick(c_MyApp& app, const WallPass& pass, int row, int col, float x, flo
   // Pushed the way the ball that hit it was going (not by some other ball elsewhere on screen).
   s[cell + kOffX] = k.hitVX > 0 ? 4 : -4;
   s[cell + kOffY] = k.hitVY > 0 ? 4 : -4;
-  const float back = std::atan2(-k.hitVX, k.hitVY) * kDegPerRad;
+  const float back = maths::ATan2(-k.hitVX, k.hitVY) * kDegPerRad;
   for (int i = 0; i < 4; i++) {
     const float px = x + Rnd(-16, 16);
     const float py = y + Rnd(-8, 8);

@@ -204,7 +204,7 @@ int Missiles(c_MyApp& app, float W, int speed) {
     if (m[kState] < 0) {
       m[kState] += 2.5f;
       if (m[kState] > -4) m[kState] = kGone;
-      m[kRadius] = std::fabs(32 * std::sin(Deg(m[kState])));
+      m[kRadius] = std::fabs(32 * maths::Sin(Deg(m[kState])));
       const float base = ShimmerBase();
       const float alpha = Rnd(0.9f, 1.0f);
       app.p_SetCol(0, ShimmerGreen(), base + 150, alpha);
@@ -249,7 +249,7 @@ void BlastCatches(c_MyApp& app, float* s) {
   for (int r = 0; r <= kLastBlastTarget; r++) {
     float* m = &app.m_Store[10 * r];
     if (m[kState] != kFlying) continue;
-    if (std::hypot(m[kX] - s[kX], m[kY] - s[kY]) >= s[kRadius]) continue;
+    if (maths::Hypot(m[kX] - s[kX], m[kY] - s[kY]) >= s[kRadius]) continue;
     m[kState] = kGone;
     s[kChain] *= 2;
     app.p_Gimme(static_cast<int>(5 * s[kChain]), m[kX], m[kY]);
@@ -283,7 +283,7 @@ int Shots(c_MyApp& app) {
     }
     if (s[kState] > 1) {
       s[kState] += 1.5f;
-      s[kRadius] = 64 * std::sin(Deg(s[kState]));
+      s[kRadius] = 64 * maths::Sin(Deg(s[kState]));
       const float base = ShimmerBase();
       const float alpha = Rnd(0.9f, 1.0f);
       app.p_SetCol(base + 150, ShimmerGreen(), 0, alpha);
@@ -310,9 +310,9 @@ void Fire(c_MyApp& app, int freeShot, float W, float H) {
     s[kTargetX] = v[kCrossX];
     s[kTargetY] = v[kCrossY];
     s[kChain] = 1;
-    const float a = std::atan2(s[kTargetX] - s[kX], s[kY] - s[kTargetY]);
-    s[kVX] = 8 * std::sin(a);
-    s[kVY] = -8 * std::cos(a);
+    const float a = maths::ATan2(s[kTargetX] - s[kX], s[kY] - s[kTargetY]);
+    s[kVX] = 8 * maths::Sin(a);
+    s[kVY] = -8 * maths::Cos(a);
     v[kAmmo] -= 1;
   }
   if (v[kAmmo] < 0) v[kAmmo] = 0;

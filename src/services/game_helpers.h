@@ -3,10 +3,11 @@
 #pragma once
 
 #include "app/app.h"
+#include "services/maths.h"
 
 namespace games {
 
-constexpr float kDegPerRad = 57.29577951308232f;
+using maths::kDegPerRad;
 
 // A game's grid in m_Store: a row every 500 floats, a 10-float record per cell along the row.
 constexpr int GridCell(int col, int row) {

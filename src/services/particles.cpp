@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "services/maths.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ int c_MyApp::p_ThrowParticle(float x, float y, int kind, int colour, float angle
   m_Particles[p + kKind] = static_cast<float>(kind);
   m_Particles[p + kX] = x;
   m_Particles[p + kY] = y;
-  m_Particles[p + kVelX] = static_cast<float>(std::sin(rad) * speed);
-  m_Particles[p + kVelY] = static_cast<float>(-std::cos(rad) * speed);
+  m_Particles[p + kVelX] = static_cast<float>(maths::Sin(rad) * speed);
+  m_Particles[p + kVelY] = static_cast<float>(-maths::Cos(rad) * speed);
   m_Particles[p + kAngle] = Rnd(0, 360);
   m_Particles[p + kSpin] = Rnd(-8, 8);
   if (kind == kBouncer) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "services/maths.h"
 
 namespace {
 
@@ -112,10 +113,10 @@ int c_MyApp::p_DoVortex(float, float) {
     const double offX = m_Stars[s + kX] - cx;
     const double offY = m_Stars[s + kY] - cy;
     const double r = std::sqrt(offX * offX + offY * offY);
-    const double turned = (std::atan2(offX, -offY) * kRadToDeg + m_Stars[s + kDepth]) * kDegToRad;
+    const double turned = (maths::ATan2(offX, -offY) * kRadToDeg + m_Stars[s + kDepth]) * kDegToRad;
     const double pull = r < 2 ? 2 : (r > 640 ? 640 : r);
-    m_Stars[s + kX] = static_cast<float>(cx + r * std::sin(turned) - offX / pull);
-    m_Stars[s + kY] = static_cast<float>(cy - r * std::cos(turned) - offY / pull);
+    m_Stars[s + kX] = static_cast<float>(cx + r * maths::Sin(turned) - offX / pull);
+    m_Stars[s + kY] = static_cast<float>(cy - r * maths::Cos(turned) - offY / pull);
 
     if (std::fabs(m_Stars[s + kY] - cy) < 3 && std::fabs(m_Stars[s + kX] - cx) < 3) {
       const int side = static_cast<int>(std::floor(1 + Rnd() * 3.99f));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "services/maths.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ void sinCosDeg(float deg, float& s, float& c) {
     return;
   }
   const double r = m * 3.14159265358979323846 / 180.0;
-  s = static_cast<float>(std::sin(r));
-  c = static_cast<float>(std::cos(r));
+  s = static_cast<float>(maths::Sin(r));
+  c = static_cast<float>(maths::Cos(r));
 }
 
 // Next code point at i. A byte that does not start a well-formed sequence stands for itself, so
