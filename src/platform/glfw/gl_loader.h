@@ -1,8 +1,16 @@
 // The OpenGL 3.3 core entry points the renderer uses, fetched from the context at start-up.
-// They live under gl:: so they never clash with whatever the system's GL headers declare.
+// They live under gl:: so they never clash with whatever the system's GL headers declare. The
+// browser build reads the same subset from WebGL2 (OpenGL ES 3.0), whose shaders differ only in
+// their first line (ZX_GLSL_VERSION).
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#define ZX_GLSL_VERSION "#version 300 es\nprecision highp float;\n"
+#else
 #include <GL/glcorearb.h>
+#define ZX_GLSL_VERSION "#version 330 core\n"
+#endif
 
 #define ZX_GL_FUNCTIONS(X)                                        \
   X(PFNGLVIEWPORTPROC, Viewport)                                  \
@@ -53,6 +61,7 @@ namespace gl {
 ZX_GL_FUNCTIONS(ZX_GL_DECLARE)
 #undef ZX_GL_DECLARE
 
-// Fetches every entry point from the current context; false when one is missing.
+// Fetches every entry point from the current context; false when one is missing. Each backend
+// defines it (gl_loader.cpp here, web/gl_loader.cpp in the browser) beside the pointers.
 bool Load();
 }  // namespace gl

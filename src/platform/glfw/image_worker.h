@@ -22,11 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/glfw/pixels.h"
+#include "platform/glfw/sheet.h"
 
 namespace zxglfw {
-
-using Chain = std::vector<PixelLevel>;  // a tile's levels, largest first
 
 struct Job {
   uint64_t ticket;

@@ -34,8 +34,7 @@
 #include "platform/glfw/gl_loader.h"
 #include "platform/glfw/image_worker.h"
 #include "platform/glfw/internal.h"
-#include "platform/glfw/mapping.h"
-#include "platform/glfw/pixels.h"
+#include "platform/glfw/sheet.h"
 
 namespace zxglfw {
 namespace {
@@ -63,8 +62,6 @@ void DeleteDroppedTextures() {
 constexpr size_t kBandBytes = 1u << 20;
 constexpr size_t kUpdateBytes = 4u << 20;
 constexpr auto kUpdateTime = std::chrono::microseconds(2500);
-// Margin kept around each frame's visible part: mip levels up to the fourth spread an edge this far.
-constexpr int kTrimPad = 4;
 
 enum class Stage {
   kFree,       // unused entry
@@ -74,16 +71,9 @@ enum class Stage {
   kFailed,     // the file's body could not be decoded: never drawable
 };
 
-struct Image {
+struct Image : Sheet {
   Stage stage = Stage::kFree;
   uint64_t ticket = 0;  // which decode belongs to this entry (handles are reused, tickets never)
-  int sheetW = 0, sheetH = 0;
-  int frameW = 0, frameH = 0, frames = 0;
-  bool centred = false;
-  TileGrid grid;
-  std::vector<FrameTrim> trims;    // the visible part of every frame, once decoded
-  std::vector<unsigned> textures;  // one per tile, created as the uploads reach it
-  std::vector<MipAtlas> atlases;   // where each tile's levels lie in its texture
   // While uploading: the decoded tiles and how far the copy has got.
   std::vector<Chain> chains;
   size_t tile = 0, level = 0;
@@ -104,28 +94,6 @@ Image* Find(ImageHandle handle) {
 }
 
 // ---- the worker thread ----
-
-// Makes one tile's texture, room for all its levels side by side, filtered bilinearly within it.
-unsigned CreateAtlasTexture(const MipAtlas& atlas) {
-  unsigned texture = 0;
-  gl::GenTextures(1, &texture);
-  gl::BindTexture(GL_TEXTURE_2D, texture);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  return texture;
-}
-
-// Copies rows [row, row + rows) of a level (bordered) to its place in the bound texture.
-void CopyLevelRows(const LevelPlace& place, const PixelLevel& lv, int row, int rows) {
-  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  gl::TexSubImage2D(GL_TEXTURE_2D, 0, place.x - 1, place.y - 1 + row, lv.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                    lv.rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(lv.width) * 4);
-}
 
 // On the loader's thread, in the hidden context: every tile's texture, made and filled; empty
 // when there is no such context.
@@ -154,25 +122,7 @@ std::vector<unsigned> UploadHere(const std::vector<MipAtlas>& atlases, const std
 Decoded Decode(const Job& job) {
   Decoded out;
   out.ticket = job.ticket;
-  int w = 0, h = 0, comp = 0;
-  stbi_uc* pixels = stbi_load(job.path.c_str(), &w, &h, &comp, 4);
-  if (pixels == nullptr) return out;
-  // The pixels are freed however the cutting ends (it may run out of memory).
-  struct FreePixels {
-    stbi_uc* p;
-    ~FreePixels() { stbi_image_free(p); }
-  } owner{pixels};
-  if (w == job.grid.sheetW && h == job.grid.sheetH) {
-    PremultiplyAlpha(pixels, static_cast<size_t>(w) * static_cast<size_t>(h));
-    out.trims = TrimFrames(pixels, w, h, job.grid.frameW, job.grid.frameH, kTrimPad);
-    out.chains.reserve(static_cast<size_t>(job.grid.Count()));
-    for (int t = 0; t < job.grid.Count(); t++) {
-      int x = 0, y = 0, tw = 0, th = 0;
-      job.grid.Rect(t, x, y, tw, th);
-      Chain chain = BuildMipChain(CutRect(pixels, w, x, y, tw, th));
-      for (PixelLevel& level : chain) level = Bordered(level);
-      out.chains.push_back(std::move(chain));
-    }
+  if (DecodeSheet(job.path, job.grid, out.trims, out.chains)) {
     out.textures = UploadHere(job.atlases, out.chains);
     if (!out.textures.empty()) out.chains.clear();  // copied: nothing left for the main thread
     out.ok = true;
@@ -243,13 +193,6 @@ size_t UploadBand(Image& img) {
     }
   }
   return static_cast<size_t>(rows) * rowBytes;
-}
-
-// Asked of the driver once; a sheet wider or taller than this can never be a texture.
-int MaxTextureSize() {
-  static int size = 0;
-  if (size == 0) gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-  return size;
 }
 
 }  // namespace
@@ -333,26 +276,11 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   const std::string file = DataPath() + path;
   int w = 0, h = 0, comp = 0;
   if (!stbi_info(file.c_str(), &w, &h, &comp)) return 0;
-  const int maxSide = MaxTextureSize();
   g_uploadWindow = UploadWindow();
-  if (!SheetHolds(w, h, frameW, frameH, frameCount) || w > maxSide || h > maxSide) return 0;
   Image img;
+  if (!PlanSheet(img, w, h, frameW, frameH, frameCount, flags, MaxTextureSize())) return 0;
   img.stage = Stage::kDecoding;
   img.ticket = g_nextTicket++;
-  img.sheetW = w;
-  img.sheetH = h;
-  img.frameW = frameW;
-  img.frameH = frameH;
-  img.frames = frameCount;
-  img.centred = (flags & 1) != 0;
-  img.grid = PlanTiles(w, h, frameW, frameH, std::numeric_limits<size_t>::max());  // one texture
-  img.textures.assign(static_cast<size_t>(img.grid.Count()), 0);
-  for (int t = 0; t < img.grid.Count(); t++) {
-    int tx = 0, ty = 0, tw = 0, th = 0;
-    img.grid.Rect(t, tx, ty, tw, th);
-    img.atlases.push_back(PlanMipAtlas(tw, th, maxSide));
-    if (img.atlases.back().width == 0) return 0;  // its levels would not fit in a texture
-  }
   std::string why;
   if (!TheLoader().Queue(Job{img.ticket, file, img.grid, img.atlases}, why)) {
     // Without the worker no image can load; the game runs on without them.
@@ -396,41 +324,5 @@ int ImageFrames(ImageHandle image) {
 void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX, float scaleY, int frame) {
   const zxglfw::Image* img = zxglfw::Find(image);
   if (img == nullptr || img->stage != zxglfw::Stage::kReady || !zxglfw::DrawingVisible()) return;
-  int fx = 0, fy = 0;
-  if (!zxglfw::FrameRect(frame, img->frames, img->frameW, img->frameH, img->sheetW, fx, fy)) return;
-  // Frame position within its tile's texture.
-  const int tile = img->grid.TileOf(fx, fy);
-  int tx = 0, ty = 0, tw = 0, th = 0;
-  img->grid.Rect(tile, tx, ty, tw, th);
-  fx -= tx;
-  fy -= ty;
-  // Only the frame's visible part is drawn; a frame with nothing in it costs nothing.
-  const zxglfw::FrameTrim& trim = img->trims[static_cast<size_t>(frame)];
-  if (trim.Empty()) return;
-  float lx[8], ly[8];
-  const int n = zxglfw::TrimCorners(trim, std::fabs(scaleX * scaleY), lx, ly);
-  const float fw = static_cast<float>(img->frameW), fh = static_cast<float>(img->frameH);
-  float xs[8], ys[8];
-  zxglfw::PlaceImagePoints(x, y, rotation, scaleX, scaleY, fw, fh, img->centred, lx, ly, n, xs, ys);
-  // The level read: one texel a pixel where the sprite's size allows, else the nearest in scale.
-  const zxglfw::MipAtlas& atlas = img->atlases[static_cast<size_t>(tile)];
-  const int lined = fx | fy | img->sheetW | img->sheetH;
-  float sampling = zxglfw::SpriteSampling(rotation, scaleX, scaleY, fw, fh, lined & -lined);
-  const int last = static_cast<int>(atlas.levels.size()) - 1;
-  if (sampling != zxglfw::kSampleFiltered && static_cast<int>(sampling) > last) sampling = zxglfw::kSampleFiltered;
-  const bool filtered = sampling == zxglfw::kSampleFiltered;
-  const int level = filtered ? std::min(zxglfw::MipLevelFor(rotation, scaleX, scaleY), last) : static_cast<int>(sampling);
-  const zxglfw::LevelPlace& place = atlas.levels[static_cast<size_t>(level)];
-  // Texture coordinates keep the picture where it was whichever part is drawn: filtered reads
-  // across the whole texture, one-to-one reads in texels.
-  const float kx = filtered ? static_cast<float>(place.w) / static_cast<float>(tw) : 1.0f;
-  const float ky = filtered ? static_cast<float>(place.h) / static_cast<float>(th) : 1.0f;
-  const float iw = filtered ? 1.0f / static_cast<float>(atlas.width) : 1.0f;
-  const float ih = filtered ? 1.0f / static_cast<float>(atlas.height) : 1.0f;
-  float us[8], vs[8];
-  for (int i = 0; i < n; i++) {
-    us[i] = (static_cast<float>(place.x) + zxglfw::FrameTexel(fx, fw, lx[i], sampling) * kx) * iw;
-    vs[i] = (static_cast<float>(place.y) + zxglfw::FrameTexel(fy, fh, ly[i], sampling) * ky) * ih;
-  }
-  zxglfw::BatchImagePolygon(img->textures[static_cast<size_t>(tile)], n, xs, ys, us, vs, sampling);
+  zxglfw::DrawSheetFrame(*img, x, y, rotation, scaleX, scaleY, frame);
 }

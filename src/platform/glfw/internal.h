@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/glfw/renderer.h"
 #include "platform/replay.h"
 
 namespace zxglfw {
@@ -18,23 +19,9 @@ GLFWwindow* UploadWindow();  // hidden, sharing the game's textures; nullptr whe
 // window_icon.cpp
 void SetWindowIcon(GLFWwindow* window);  // from the icons in the data folder
 
-// renderer.cpp
-bool InitRenderer();
-void ShutdownRenderer();
-void BeginFrame(int fbW, int fbH);
-void EndFrame();        // draws everything batched since BeginFrame
-void FlushBatch();      // draws what is batched so far (before a texture goes away)
-int DrawCallsLastFrame();
-double FillLastFrame();  // pixels the last finished frame's triangles covered
-double FilteredFillLastFrame();  // the part of them that filtered texels (turned or scaled sprites)
-// Appends one textured convex polygon of n <= 8 corners (in pixels, each with its texture
-// coordinates) with the current colour and blend, read the way `sampling` says (SpriteSampling).
-void BatchImagePolygon(unsigned texture, int n, const float* x, const float* y, const float* u, const float* v,
-                       float sampling);
-bool DrawingVisible();  // false while the current alpha makes everything invisible
+// renderer.cpp: see renderer.h
 
 // images.cpp
-void DiscardAllImages();
 void PumpImageLoads();   // uploads decoded images within a small budget (GL context current)
 void StopImageLoader();  // stops and joins the decoding thread
 

@@ -1,11 +1,11 @@
-// The batched OpenGL 3.3 renderer behind the drawing operations. Every shape and sprite becomes
-// indexed triangles in one vertex array, drawn in runs (one draw call each) that share a texture,
-// a blend mode and a way of reading the texture: shapes read none, a sprite at its own size reads
-// its texels one to one, any other is filtered (see SpriteSampling). Each way has a shader of its
-// own, because a software renderer runs every branch of a shader for every pixel: a shape costs a
-// quarter of a filtered sprite, and a one-to-one read half. Small pieces of another kind still
-// join the open run (its shader then does all three) rather than costing a draw call each.
-// Colours are premultiplied by alpha.
+// The batched OpenGL 3.3 renderer behind the drawing operations (WebGL2 in the browser build).
+// Every shape and sprite becomes indexed triangles in one vertex array, drawn in runs (one draw
+// call each) that share a texture, a blend mode and a way of reading the texture: shapes read
+// none, a sprite at its own size reads its texels one to one, any other is filtered (see
+// SpriteSampling). Each way has a shader of its own, because a software renderer runs every branch
+// of a shader for every pixel: a shape costs a quarter of a filtered sprite, and a one-to-one read
+// half. Small pieces of another kind still join the open run (its shader then does all three)
+// rather than costing a draw call each. Colours are premultiplied by alpha.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,24 +13,8 @@
 
 #include "platform/framework.h"
 #include "platform/glfw/gl_loader.h"
-#include "platform/glfw/internal.h"
-#include "platform/glfw/mapping.h"
-
-namespace gl {
-#define ZX_GL_DEFINE(type, name) type name = nullptr;
-ZX_GL_FUNCTIONS(ZX_GL_DEFINE)
-#undef ZX_GL_DEFINE
-
-bool Load() {
-  bool ok = true;
-#define ZX_GL_FETCH(type, name)                                                      \
-  name = reinterpret_cast<type>(glfwGetProcAddress("gl" #name));                      \
-  if (name == nullptr) ok = false;
-  ZX_GL_FUNCTIONS(ZX_GL_FETCH)
-#undef ZX_GL_FETCH
-  return ok;
-}
-}  // namespace gl
+#include "platform/glfw/renderer.h"
+#include "platform/glfw/rules.h"
 
 namespace zxglfw {
 namespace {
@@ -60,7 +44,7 @@ int KindOf(float sampling) {
   return sampling == kSampleShape ? 0 : (sampling < kSampleFiltered ? 1 : 2);
 }
 
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = ZX_GLSL_VERSION R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_col;
@@ -80,7 +64,7 @@ void main() {
 // The fragment shaders, by the kinds of reading a run holds: shapes only, one-to-one reads only,
 // filtered reads only (bilinear; each mip level is a texture of its own), and the mixed one,
 // which branches on the vertex's way of reading.
-const char* kFragmentHead = R"(#version 330 core
+const char* kFragmentHead = ZX_GLSL_VERSION R"(
 in vec2 v_uv;
 in vec4 v_col;
 flat in float v_sampling;

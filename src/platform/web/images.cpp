@@ -1,0 +1,154 @@
+// Images of the browser backend: the desktop's sprite sheets (glfw/sheet.h), decoded and uploaded
+// between frames on the page's one thread. LoadImage only checks the PNG's header (so a missing or
+// too small sheet gives handle 0 at once) and queues the sheet; UpdateAsyncEvents decodes and
+// uploads queued sheets in load order while its time budget lasts, at least one a call, so the
+// loading screen keeps moving. Until then an image draws nothing, as on the desktop.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/framework.h"
+#include "platform/glfw/gl_loader.h"
+#include "platform/glfw/renderer.h"
+#include "platform/glfw/sheet.h"
+#include "platform/web/internal.h"
+
+namespace zxweb {
+namespace {
+
+constexpr double kPumpMilliseconds = 12;
+
+struct Image : zxglfw::Sheet {
+  bool used = false;
+  bool ready = false;
+  unsigned long long order = 0;  // load order, for the queue
+  std::string path;              // while queued
+};
+
+unsigned long long g_nextOrder = 1;
+
+// Entry 0 is never used, so handles start at 1. Freed entries are reused.
+std::vector<Image>& Images() {
+  static std::vector<Image> images(1);
+  return images;
+}
+
+Image* Find(ImageHandle handle) {
+  auto& images = Images();
+  if (handle <= 0 || handle >= static_cast<int>(images.size())) return nullptr;
+  Image& img = images[static_cast<size_t>(handle)];
+  return img.used ? &img : nullptr;
+}
+
+void DeleteTextures(Image& img) {
+  for (unsigned& texture : img.textures) {
+    if (texture != 0) gl::DeleteTextures(1, &texture);
+    texture = 0;
+  }
+}
+
+// Decodes a sheet and copies every tile's levels into its texture; a damaged body never draws.
+void Finish(Image& img) {
+  std::vector<zxglfw::Chain> chains;
+  const bool decoded = zxglfw::DecodeSheet(img.path, img.grid, img.trims, chains);
+  img.path.clear();
+  img.path.shrink_to_fit();
+  if (!decoded) return;  // stays queued no more, never ready
+  for (size_t t = 0; t < chains.size() && t < img.atlases.size(); t++) {
+    img.textures[t] = zxglfw::CreateAtlasTexture(img.atlases[t]);
+    for (size_t i = 0; i < chains[t].size() && i < img.atlases[t].levels.size(); i++) {
+      zxglfw::CopyLevelRows(img.atlases[t].levels[i], chains[t][i], 0, chains[t][i].height);
+    }
+  }
+  img.ready = true;
+}
+
+Image* NextQueued() {
+  Image* next = nullptr;
+  for (Image& img : Images()) {
+    if (img.used && !img.path.empty() && (next == nullptr || img.order < next->order)) next = &img;
+  }
+  return next;
+}
+
+}  // namespace
+
+void PumpImageLoads() {
+  const double start = emscripten_get_now();
+  for (Image* img = NextQueued(); img != nullptr; img = NextQueued()) {
+    Finish(*img);
+    if (emscripten_get_now() - start >= kPumpMilliseconds) break;
+  }
+}
+
+}  // namespace zxweb
+
+namespace zxglfw {
+
+// The renderer calls this as it shuts down.
+void DiscardAllImages() {
+  FlushBatch();
+  for (zxweb::Image& img : zxweb::Images()) zxweb::DeleteTextures(img);
+  zxweb::Images().assign(1, zxweb::Image{});
+}
+
+}  // namespace zxglfw
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Framework image operations
+// ---------------------------------------------------------------------------------------------
+
+ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frameCount, int flags) {
+  using namespace zxweb;
+  const std::string file = DataPath() + path;
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info(file.c_str(), &w, &h, &comp)) return 0;
+  Image img;
+  if (!zxglfw::PlanSheet(img, w, h, frameW, frameH, frameCount, flags, zxglfw::MaxTextureSize())) return 0;
+  img.used = true;
+  img.order = g_nextOrder++;
+  img.path = file;
+  auto& images = Images();
+  for (size_t i = 1; i < images.size(); i++) {
+    if (!images[i].used) {
+      images[i] = std::move(img);
+      return static_cast<ImageHandle>(i);
+    }
+  }
+  images.push_back(std::move(img));
+  return static_cast<ImageHandle>(images.size() - 1);
+}
+
+void DiscardImage(ImageHandle image) {
+  zxweb::Image* img = zxweb::Find(image);
+  if (img == nullptr) return;
+  zxglfw::FlushBatch();  // quads batched this frame may still sample its textures
+  zxweb::DeleteTextures(*img);
+  *img = zxweb::Image{};
+}
+
+int ImageWidth(ImageHandle image) {
+  const zxweb::Image* img = zxweb::Find(image);
+  return img ? img->frameW : 0;
+}
+
+int ImageHeight(ImageHandle image) {
+  const zxweb::Image* img = zxweb::Find(image);
+  return img ? img->frameH : 0;
+}
+
+int ImageFrames(ImageHandle image) {
+  const zxweb::Image* img = zxweb::Find(image);
+  return img ? img->frames : 0;
+}
+
+void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX, float scaleY, int frame) {
+  const zxweb::Image* img = zxweb::Find(image);
+  if (img == nullptr || !img->ready || !zxglfw::DrawingVisible()) return;
+  zxglfw::DrawSheetFrame(*img, x, y, rotation, scaleX, scaleY, frame);
+}

@@ -1,0 +1,31 @@
+// What the files of the browser backend share among themselves: the page's clock pin around each
+// callback, the input bookkeeping around each update, the image pump and the sound device. Only files under
+// platform/web/ include this. The renderer and sprite sheets are the desktop's own (glfw/renderer.h,
+// glfw/sheet.h), drawn through WebGL2.
+#pragma once
+
+#include "platform/replay.h"
+
+namespace zxweb {
+
+// window.cpp
+const replay::Inputs* Pinned();  // the clock, date and canvas size the running callback sees
+
+// input.cpp
+void InstallInput();   // keyboard, mouse and touch listeners on the page
+void BeforeUpdate();   // reads the pads
+void AfterUpdate();    // clears the hit counts and releases one-update keys
+void SetPointerScale(float sx, float sy, float left, float top);  // CSS pixels to canvas pixels
+void CaptureInputState(replay::Inputs& out);
+void ApplyInputState(const replay::Inputs& in);
+void KeepLiveInput();
+void RestoreLiveInput();
+bool TakeScreenshotRequest();  // F12 went down since the last frame
+
+// images.cpp
+void PumpImageLoads();  // decodes and uploads what was asked for, within a small budget
+
+// audio.cpp
+void StartAudio();  // opens the sound device: from the player's first key, click or touch
+
+}  // namespace zxweb

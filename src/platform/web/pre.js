@@ -1,0 +1,69 @@
+// Runs before the game starts: keeps the save folder in IndexedDB (read in before main, written
+// through after every save), and gives the page and its tests a few read-only hooks.
+// The game decodes its own PNG and WAV files: the browser must not decode every preloaded one
+// first (that costs the start a second or more).
+Module.noImageDecoding = true;
+Module.noAudioDecoding = true;
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // XDG_DATA_HOME points here (web/main.cpp): the state file is /saves/zandrolux/state.
+  FS.mkdir('/saves');
+  FS.mount(FS.filesystems.IDBFS, {}, '/saves');
+  addRunDependency('zx-saves');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('saved games could not be read from this browser: ' + err);
+    removeRunDependency('zx-saves');
+  });
+});
+
+// Writes the save folder to IndexedDB; a save made while one is being written is written after it.
+(function () {
+  let busy = false, again = false;
+  const idle = [];
+  Module.zxSync = function () {
+    if (busy) {
+      again = true;
+      return;
+    }
+    busy = true;
+    FS.syncfs(false, function (err) {
+      if (err) console.warn('the game could not be saved in this browser: ' + err);
+      busy = false;
+      if (again) {
+        again = false;
+        Module.zxSync();
+      } else {
+        while (idle.length) idle.shift()();
+      }
+    });
+  };
+  // Resolves once everything saved so far is in IndexedDB.
+  Module.zxSaved = function () {
+    return new Promise(function (resolve) {
+      if (busy) idle.push(resolve);
+      else resolve();
+    });
+  };
+})();
+
+// The saved state string as the game last wrote it ("" before the first save).
+Module.zxState = function () {
+  try {
+    return FS.readFile('/saves/zandrolux/state', {encoding: 'utf8'});
+  } catch (e) {
+    return '';
+  }
+};
+
+// Where the game is, for the page's tests and benchmark: screen (1 menu, 10 playing), game (1..26),
+// loading (true while the loader works), score, best and recent (that game's recorded scores),
+// frames drawn and updates run so far; null until the game has started.
+Module.zxStatus = function () {
+  if (!Module.calledRun) return null;  // the game has not started yet
+  const s = Module._zx_status;
+  return {
+    screen: s(0), game: s(1), loading: s(2) !== 0, score: s(3), best: s(4), recent: s(5),
+    frames: Module._zx_frames_shown(), updates: Module._zx_updates_run(),
+  };
+};

@@ -1,0 +1,13 @@
+// The entry points of the browser backend, for web/main.cpp. The game itself only ever calls the
+// framework operations of platform/framework.h.
+#pragma once
+
+#include "platform/framework.h"
+
+// Makes the WebGL2 context on the page's canvas, the renderer and the input listeners (the sound
+// device follows the player's first key, click or touch). Tells the page (and the console) why and
+// returns false when there is no WebGL2.
+bool OpenWebCanvas();
+
+// Creates the application and hands it to the browser's frame loop; returns at once.
+void RunWebLoop(c_App& app);

@@ -1,0 +1,122 @@
+// The browser build played in a real browser (scripts/browser-test): the page opens on the menu,
+// mouse clicks and finger taps on the calendar strip pick games, the first key starts the sound,
+// the keyboard starts game N (night flight), F12 saves a picture that shows the game, the bird
+// flies on its own (the held main button zooms it for points) to its crash, the score reaches the
+// menu's records and the save file, and both survive a reload of the page.
+// usage: node browser_test.js URL
+'use strict';
+const fs = require('fs');
+const { launch, newPage, status, waitFor, openMenu, highlight, startGame, MENU } = require('./driver.js');
+
+const GAME_N = 14;  // ends on its own within seconds: the bird flies itself into the tunnel wall
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`   ${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+async function audioState(page) {
+  return page.evaluate(() => (window.AL && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
+}
+
+// Distinct colours in a PNG, decoded by the browser itself.
+async function coloursIn(page, png) {
+  return page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const data = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4 * 7) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return { colours: seen.size, width: bitmap.width, height: bitmap.height };
+  }, png.toString('base64'));
+}
+
+// Points on the calendar strip along the bottom of the 640 x 480 menu.
+const STRIP_Y = 440;
+
+async function pickWithMouse(page, x) {
+  const before = (await status(page)).game;
+  await page.mouse.click(x, STRIP_Y);
+  await page.waitForTimeout(300);
+  return { before, after: (await status(page)).game };
+}
+
+async function pickWithFinger(page, x) {
+  const before = (await status(page)).game;
+  await page.touchscreen.tap(x, STRIP_Y);
+  await page.waitForTimeout(300);
+  return { before, after: (await status(page)).game };
+}
+
+async function run(url) {
+  const browser = await launch();
+  try {
+    const page = await newPage(browser, { hasTouch: true });
+
+    const ms = await openMenu(page, url);
+    check(true, `the menu is on screen ${Math.round(ms)} ms after the page opened`);
+    check((await page.evaluate(() => Module.zxState())) === '', 'a new browser starts without a save');
+
+    const audioBefore = await audioState(page);
+    const mouse = await pickWithMouse(page, 40);
+    check(mouse.after !== mouse.before, `a click on the calendar strip picks a game (${mouse.before} -> ${mouse.after})`);
+    const finger = await pickWithFinger(page, 300);
+    check(finger.after !== finger.before, `a tap on the calendar strip picks a game (${finger.before} -> ${finger.after})`);
+
+    await highlight(page, GAME_N);
+    const audioAfter = await audioState(page);
+    check(audioBefore === 'none' && audioAfter === 'running',
+      `sound starts with the first click (${audioBefore} -> ${audioAfter})`);
+    await startGame(page, GAME_N);
+    check(true, 'the keyboard starts game N');
+    await page.keyboard.down('Space');  // zoom: more points
+    await page.waitForTimeout(500);
+    const shot = page.waitForEvent('download', { timeout: 10000 });
+    await page.keyboard.press('F12');
+    const download = await shot;
+    const png = fs.readFileSync(await download.path());
+    const picture = await coloursIn(page, png);
+    check(picture.width === 640 && picture.height === 480 && picture.colours > 16,
+      `F12 saves ${download.suggestedFilename()}: ${picture.width} x ${picture.height}, ${picture.colours} colours`);
+
+    let last = await status(page);
+    const over = Date.now() + 150000;
+    while (last.screen !== MENU && Date.now() < over) {
+      await page.waitForTimeout(250);
+      last = await status(page);
+    }
+    await page.keyboard.up('Space');
+    check(last.screen === MENU && last.score > 0, `game N ends on its own and returns to the menu (score ${last.score})`);
+    check(last.game === GAME_N && last.recent === last.score, `the menu lists the score as N's latest (${last.recent})`);
+    await page.evaluate(() => Module.zxSaved());
+    const saved = await page.evaluate(() => Module.zxState());
+    check(saved.length > 0, `the game is saved in the browser (${saved.length} characters)`);
+
+    await openMenu(page, null);
+    const state = await page.evaluate(() => Module.zxState());
+    check(state === saved, 'the save survives a reload of the page');
+    await highlight(page, GAME_N);
+    const back = await status(page);
+    check(back.recent === last.score && back.best >= last.score, `after the reload N's records still hold the score (best ${back.best}, latest ${back.recent})`);
+    check(page.errors.length === 0, `no errors on the page${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
+  } finally {
+    await browser.close();
+  }
+}
+
+run(process.argv[2]).then(
+  () => {
+    if (failures) {
+      console.log(`browser test: ${failures} check(s) failed`);
+      process.exit(1);
+    }
+    console.log('browser test: passed');
+  },
+  (e) => {
+    console.log(`browser test: ${e.message}`);
+    process.exit(1);
+  });
