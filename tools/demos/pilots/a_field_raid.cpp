@@ -1,5 +1,5 @@
 // Game A's pilot: walks to the nearest waiting flag, carries it home, and on the way out turns to
-// shoot a soldier that stands in its row. After about forty seconds it stops shooting and walks
+// shoot a soldier that stands in its row; it steps out of the row of a shot coming at it. After about forty seconds it stops shooting and walks
 // into the soldiers' line of fire, so the run ends in a game over.
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,8 @@ constexpr int kMarker = 1;
 constexpr float kFlagWaiting = 1, kBaseCell = -1;
 constexpr int kLastEnemy = 49, kState = 0, kX = 1, kY = 2;
 constexpr float kActive = 1;
+constexpr int kFirstShot = 50, kLastShot = 200, kOwner = 0, kShotX = 1, kShotY = 2, kSpeedX = 3;
+constexpr float kEnemyShot = 2;
 constexpr int kCareless = 2400;  // from here on the pilot neither shoots nor minds the soldiers
 
 struct Layout {
@@ -66,6 +68,19 @@ Point NearestSoldier(const c_MyApp& app, const Layout& l, float px, float py, bo
   return best;
 }
 
+// A soldier's shot flying at the player along the row: which way to step out of it (-1 up,
+// 1 down), or 0 when none is coming.
+int Dodge(const c_MyApp& app, const Layout& l, float px, float py) {
+  for (int s = kFirstShot; s <= kLastShot; s++) {
+    const float* o = &app.m_Obj[10 * s];
+    if (o[kOwner] != kEnemyShot) continue;
+    const float ahead = (px - o[kShotX]) * (o[kSpeedX] > 0 ? 1.0f : -1.0f);
+    if (ahead < -0.5f * l.t || ahead > 7 * l.t || std::fabs(o[kShotY] - py) > 0.8f * l.t) continue;
+    return py <= o[kShotY] ? -1 : 1;
+  }
+  return 0;
+}
+
 void Walk(const Layout& l, Point to, float px, float py) {
   const float slack = 0.2f * l.t;
   headless::SetKey(kLeft, to.Valid() && px > to.x + slack);
@@ -85,6 +100,16 @@ void SteerA(c_MyApp& app, uint32_t& rng, int update) {
     Point s = NearestSoldier(app, l, px, py, false);
     if (s.Valid()) s.x += (px < s.x ? -2 : 2) * l.t;
     Walk(l, s.Valid() ? s : NearestMarker(app, l, carrying ? kBaseCell : kFlagWaiting, px, py), px, py);
+    headless::SetKey(kFire, false);
+    return;
+  }
+
+  // A shot coming along the row: step up or down out of its way first.
+  if (const int dodge = Dodge(app, l, px, py); dodge != 0) {
+    headless::SetKey(kLeft, false);
+    headless::SetKey(kRight, false);
+    headless::SetKey(kUp, dodge < 0);
+    headless::SetKey(kDown, dodge > 0);
     headless::SetKey(kFire, false);
     return;
   }
