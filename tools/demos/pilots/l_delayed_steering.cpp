@@ -1,8 +1,9 @@
 // Game L's pilot: steers the ghost so that the body, following 24 updates behind, gets past every
 // hazard. Each update it tries a set of plans (a running pace, maybe backing off for a run-up, fire
-// held for a while from now, and maybe a later jump), runs the ghost along each the way the game moves it, and checks the body's
-// future spots against where each hazard will swing by then. It keeps to its plan unless another
-// safe one gets clearly further. After about forty seconds it stops jumping and runs into the next hazard.
+// held for a while from now, and maybe a later jump), runs the ghost along each the way the game
+// moves it, and checks the body's future spots against where each hazard will swing by then. It
+// keeps to its plan unless another safe one gets clearly further. After about forty seconds it
+// stops jumping and runs into the next hazard.
 #include <algorithm>
 #include <cmath>
 
