@@ -1,6 +1,7 @@
 // Game A's pilot: walks to the nearest waiting flag, carries it home, and on the way out turns to
-// shoot a soldier that stands in its row; it steps out of the row of a shot coming at it. After about forty seconds it stops shooting and walks
-// into the soldiers' line of fire, so the run ends in a game over.
+// shoot a soldier that stands in its row; it steps out of the row of a shot coming at it. After
+// about forty seconds it stops shooting and walks into the soldiers' line of fire, so the run ends
+// in a game over.
 #include <algorithm>
 #include <cmath>
 

@@ -63,9 +63,9 @@ int LandingOf(const c_MyApp& app, int hold) {
 }
 
 struct Plan {
-  int hold = 0;   // updates fire stays held from the take-off (0: no leap under way)
-  int held = 0;   // updates it has been held so far
-  int wait = 0;   // updates still to wait before looking for a leap
+  int hold = 0;  // updates fire stays held from the take-off (0: no leap under way)
+  int held = 0;  // updates it has been held so far
+  int wait = 0;  // updates still to wait before looking for a leap
   int lastStanding = -1;
 };
 Plan plan;

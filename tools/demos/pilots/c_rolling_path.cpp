@@ -120,7 +120,8 @@ int Cost(const c_MyApp& app, const std::vector<Guard>& guards, float wantX, floa
     if (!mindGuards) continue;
     for (const Guard& g : guards) {
       const float a = g.angle + g.turn * static_cast<float>(k);
-      const float gx = g.tx + kGuardDistance * maths::SinDeg(a), gy = g.ty - kGuardDistance * maths::CosDeg(a);
+      const float gx = g.tx + kGuardDistance * maths::SinDeg(a),
+                  gy = g.ty - kGuardDistance * maths::CosDeg(a);
       if (std::fabs(gx - x) < 30 && std::fabs(gy - y) < 30) return Failing(k);
     }
   }
@@ -134,7 +135,8 @@ int Cost(const c_MyApp& app, const std::vector<Guard>& guards, float wantX, floa
 
 void ChoosePush(const c_MyApp& app, bool mindGuards) {
   const std::vector<Guard> guards = GuardsNear(app);
-  int best = Cost(app, guards, state.pushX, state.pushY, mindGuards) - 2;  // a little loyalty to the push held
+  int best =
+      Cost(app, guards, state.pushX, state.pushY, mindGuards) - 2;  // a little loyalty to the push held
   float bestX = state.pushX, bestY = state.pushY;
   static constexpr float kPushes[] = {-4, -2.5f, 0, 2.5f, 4};
   for (float wx : kPushes)

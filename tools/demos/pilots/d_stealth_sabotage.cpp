@@ -169,9 +169,7 @@ void SteerD(c_MyApp& app, uint32_t& rng, int update) {
   const float x = v[kPlayerX];
   const bool careful = update < kCareless;
   switch (state.mode) {
-    case Mode::kHide:
-      Hide(app, rng, careful);
-      return;
+    case Mode::kHide: Hide(app, rng, careful); return;
     case Mode::kGo:
       if (x < state.to - 2) {
         Stick(1, 0);
@@ -191,8 +189,7 @@ void SteerD(c_MyApp& app, uint32_t& rng, int update) {
       }
       break;
     case Mode::kBack:
-    case Mode::kBlast:
-      break;
+    case Mode::kBlast: break;
   }
   // Back to the shadow behind; after rigging, wait there for the blast.
   if (!careful) {

@@ -212,8 +212,8 @@ void SteerE(c_MyApp& app, uint32_t&, int update) {
     Stick(0, 0);
     return;
   }
-  const bool there = NodeAt(goal.x, goal.y) == NodeAt(v[kPlayerX], v[kPlayerY]) &&
-                     std::fabs(goal.x - v[kPlayerX]) < 12;
+  const bool there =
+      NodeAt(goal.x, goal.y) == NodeAt(v[kPlayerX], v[kPlayerY]) && std::fabs(goal.x - v[kPlayerX]) < 12;
   if (there && goal.pickUp) {
     Stick(0, update % 8 < 4 ? -1.0f : 0.0f);  // down picks it up; let go before the next one
     headless::SetKey(kFire, false);

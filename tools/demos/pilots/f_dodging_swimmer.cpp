@@ -22,15 +22,15 @@ struct Plan {
   int strokeEvery;  // updates between strokes (0: none)
 };
 
-constexpr Plan kPlans[] = {{-1, 0},  {0, 0},  {1, 0},  {-1, 10}, {0, 10}, {1, 10}, {-1, 16},
-                           {0, 16},  {1, 16}, {-1, 24}, {0, 24}, {1, 24}, {-1, 6}, {0, 6}, {1, 6}};
+constexpr Plan kPlans[] = {{-1, 0}, {0, 0},   {1, 0},  {-1, 10}, {0, 10}, {1, 10}, {-1, 16}, {0, 16},
+                           {1, 16}, {-1, 24}, {0, 24}, {1, 24},  {-1, 6}, {0, 6},  {1, 6}};
 
 bool Strokes(const Plan& p, int t) {
   return p.strokeEvery > 0 && t % p.strokeEvery == 0;
 }
 
-// How a plan `age` updates into its run fares: the update it first meets junk (kHorizon when never), then how far from the
-// middle it ends; a smaller return is better.
+// How a plan `age` updates into its run fares: the update it first meets junk (kHorizon when never), then how
+// far from the middle it ends; a smaller return is better.
 float Cost(const c_MyApp& app, const Plan& p, int age, bool mindJunk) {
   const auto& v = app.m_GameVar;
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
@@ -59,7 +59,8 @@ float Cost(const c_MyApp& app, const Plan& p, int age, bool mindJunk) {
     for (int i = 0; i <= kLastObject; i++) {
       const float* o = &app.m_Obj[10 * i];
       if (o[kGfx] == 0) continue;
-      const float ox = o[kX] + o[kVelX] * static_cast<float>(t), oy = o[kY] + o[kVelYObj] * static_cast<float>(t);
+      const float ox = o[kX] + o[kVelX] * static_cast<float>(t),
+                  oy = o[kY] + o[kVelYObj] * static_cast<float>(t);
       if (std::fabs(ox - x) < kClearance && std::fabs(oy - y) < kClearance) hit = t;
     }
   }

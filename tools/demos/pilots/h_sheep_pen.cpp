@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPlayerX = 1, kPlayerY = 2, kPause = 12;
 constexpr int kLastSheep = 100, kInUse = 0, kX = 1, kY = 2, kWasPenned = 9;
-constexpr float kGateX = 852, kGateY = 720;    // just outside the gate in the pen's right wall
+constexpr float kGateX = 852, kGateY = 720;  // just outside the gate in the pen's right wall
 constexpr float kPenLeft = 588, kPenRight = 852, kPenTop = 588, kPenBottom = 852;
 constexpr float kBehind = 60;  // how far behind a sheep the shepherd stands to drive it
 constexpr int kCareless = 2400;

@@ -93,7 +93,8 @@ Spot Choose(const c_MyApp& app, uint32_t& rng) {
   const Squares squares = Standing(app);
   std::vector<Spot> spots;
   for (float y = kCursorEdge; y <= H - kCursorEdge; y += kGridStep)
-    for (float x = kCursorEdge; x <= W - kCursorEdge; x += kGridStep) spots.push_back({x, y, Play(squares, x, y, nullptr)});
+    for (float x = kCursorEdge; x <= W - kCursorEdge; x += kGridStep)
+      spots.push_back({x, y, Play(squares, x, y, nullptr)});
   std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.left < b.left; });
   spots.resize(std::min<size_t>(spots.size(), kShortList));
   Spot best{W / 2, H / 2, 1 << 20};

@@ -37,8 +37,8 @@ struct Craft {
 
   static Craft Of(const c_MyApp& app) {
     const auto& v = app.m_GameVar;
-    return {v[kCraftX], v[kCraftY], v[kCraftVX],      v[kCraftVY],      v[kHookX],        v[kHookY],
-            v[kHookVX], v[kHookVY], v[kPullX], v[kPullY], v[kHookTargetVX], v[kHookTargetVY]};
+    return {v[kCraftX], v[kCraftY], v[kCraftVX], v[kCraftVY], v[kHookX],        v[kHookY],
+            v[kHookVX], v[kHookVY], v[kPullX],   v[kPullY],   v[kHookTargetVX], v[kHookTargetVY]};
   }
 
   // One update with the stick at (ax, ay), screen-down positive.

@@ -16,7 +16,8 @@ constexpr int kFire = 'Z';
 constexpr int kGhostX = 101, kGhostY = 102, kGhostVelY = 104, kGroundTimer = 107, kJumpLatch = 115;
 constexpr int kHazards = 10, kKind = 0, kBaseX = 1, kPhase = 5, kPhaseSpeed = 6;
 constexpr float kHopper = 2, kSwinger = 3, kPendulum = 4, kCircler = 5;
-constexpr float kRunSpeed = 6, kJumpSpeed = -7.35f, kGravity = 0.65f, kFallingExtra = 0.75f, kLandingGrace = 4;
+constexpr float kRunSpeed = 6, kJumpSpeed = -7.35f, kGravity = 0.65f, kFallingExtra = 0.75f,
+                kLandingGrace = 4;
 constexpr float kReach = 24;  // the game's 20, with a margin
 constexpr int kDelay = 24;    // the ghost's place becomes the body's this many updates later
 constexpr int kHorizon = 44;
@@ -50,15 +51,13 @@ void HazardAt(const c_MyApp& app, int k, int ahead, float& x, float& y) {
 }
 
 struct Plan {
-  float pace;     // the stick at first...
-  int switchAt;   // ...until this update, then full ahead
-  int holdNow;    // updates fire stays held from now
-  int jumpAt;     // a later press of fire (-1: none)...
-  int jumpHold;   // ...held this long
+  float pace;    // the stick at first...
+  int switchAt;  // ...until this update, then full ahead
+  int holdNow;   // updates fire stays held from now
+  int jumpAt;    // a later press of fire (-1: none)...
+  int jumpHold;  // ...held this long
   float Pace(int t) const { return t < switchAt ? pace : 1.0f; }
-  bool Fire(int t) const {
-    return t < holdNow || (jumpAt >= 0 && t >= jumpAt && t < jumpAt + jumpHold);
-  }
+  bool Fire(int t) const { return t < holdNow || (jumpAt >= 0 && t >= jumpAt && t < jumpAt + jumpHold); }
 };
 
 struct Spots {
