@@ -116,7 +116,7 @@ void SteerJ(c_MyApp& app, uint32_t& rng, int update) {
     return;
   }
   // Nothing to catch here: over to the other floor when there is, and it is safe.
-  if (Quarry(app, other, quarry) && Threat(app, other) > kDanger + 60 && update % 90 == 0) {
+  if (Quarry(app, other, quarry) && Threat(app, other) > kDanger + 60 && update % 20 == 0) {
     ChangeFloor(floor);
     return;
   }
