@@ -1,5 +1,6 @@
 // Game O's pilot: turns toward the nearest crawler of its room and holds fire, stepping closer
-// only while it is far off; with the room cleared it walks right along the corridor into the next.
+// only while it is far off and back when it comes too close; with the room cleared it walks right
+// along the corridor into the next.
 // After about forty seconds it walks straight into the crawlers instead, to end the demo.
 #include <cmath>
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int kCharX = 1, kCharY = 2;
 constexpr int kLastObject = 100, kKind = 0, kX = 1, kY = 2;
 constexpr int kRoomSpacing = 640;
-constexpr float kNear = 200;
+constexpr float kNear = 200, kTooNear = 56;
 constexpr int kCareless = 2400;
 constexpr int kSpace = 32;
 
@@ -47,7 +48,11 @@ void SteerO(c_MyApp& app, uint32_t& rng, int update) {
   const float len = std::sqrt(dx * dx + dy * dy) + 0.001f;
   dx /= len;
   dy /= len;
-  if (found && sameRoom && len < kNear && update < kCareless) {
+  if (found && sameRoom && len < kTooNear && update < kCareless) {
+    // Too close: step back from it, and turn to face it again once clear.
+    dx = -dx;
+    dy = -dy;
+  } else if (found && sameRoom && len < kNear && update < kCareless) {
     // Close enough: a light push turns the character toward it without walking much.
     const float most = std::max(std::fabs(dx), std::fabs(dy));
     dx *= 0.25f / most;
