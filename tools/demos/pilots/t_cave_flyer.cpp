@@ -18,7 +18,7 @@ constexpr float kWaitRelease = -1, kFlying = 1;
 constexpr int kCells = 257, kRowStride = 500;
 constexpr float kRock = 1, kExit = 2;
 constexpr float kCellSize = 32, kGravity = 0.15f, kThrustX = 0.35f, kThrustY = 0.3f;
-constexpr int kLookAhead = 2;  // cells along the way to aim for
+constexpr int kLookAhead = 3;  // cells along the way to aim for
 constexpr float kDegPerRad = 57.29578f;
 constexpr int kCareless = 2400;
 constexpr int kSpace = 32;
@@ -72,11 +72,12 @@ void MapCave(const c_MyApp& app) {
   }
 }
 
-// A cell a few steps down the way to the exit from the ship's cell.
+// A cell a few steps down the way to the exit from the ship's cell, no further than its next turn.
 void Waypoint(const c_MyApp& app, float& wx, float& wy) {
   int x = static_cast<int>(std::lround(app.m_GameVar[kShipX] / kCellSize));
   int y = static_cast<int>(std::lround(app.m_GameVar[kShipY] / kCellSize));
   constexpr int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+  int heading = -1;
   for (int step = 0; step < kLookAhead; step++) {
     int best = -1, bestD = map.distance[x + kCells * y];
     for (int k = 0; k < 4; k++) {
@@ -86,7 +87,9 @@ void Waypoint(const c_MyApp& app, float& wx, float& wy) {
         best = k;
       }
     }
-    if (best < 0) break;
+    // Look further only along a straight: past a turn the aim would cut the corner.
+    if (best < 0 || (heading >= 0 && best != heading)) break;
+    heading = best;
     x += dx[best];
     y += dy[best];
   }
