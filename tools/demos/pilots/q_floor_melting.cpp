@@ -100,7 +100,8 @@ void Press(float stickX, float stickUp, bool fire) {
 // climbing down (or up) to that cell.
 void WalkToward(const c_MyApp& app, int x, int row, int to) {
   const int dir = to < x ? -1 : 1;
-  const bool blocked = IsHole(CellKind(app, x + dir, row + 1)) || ClimbingAt(app, x + dir, row);
+  const bool blocked = IsHole(CellKind(app, x + dir, row + 1)) || ClimbingAt(app, x + dir, row) ||
+                       ClimbingAt(app, x + 2 * dir, row);
   Press(blocked ? 0.0f : static_cast<float>(dir), 0, false);
 }
 
@@ -183,9 +184,11 @@ void SteerQ(c_MyApp& app, uint32_t&, int update) {
     HuntOnRow(app, x, row, update < kCareless);
     return;
   }
-  // One coming down or up the ladder right here: step off its foot.
-  if (ClimbingAt(app, x, row)) {
-    const int dir = IsHole(CellKind(app, x + 1, row + 1)) || x >= kCols - 1 ? -1 : 1;
+  // One coming down or up the ladder right here or next door: step away from its foot.
+  for (int at : {0, -1, 1}) {
+    if (!ClimbingAt(app, x + at, row)) continue;
+    int dir = at != 0 ? -at : IsHole(CellKind(app, x + 1, row + 1)) || x >= kCols - 1 ? -1 : 1;
+    if (x + dir < 0 || x + dir >= kCols) dir = -dir;
     WalkToward(app, x, row, x + dir);
     return;
   }
