@@ -1,6 +1,7 @@
 // Game Q's pilot: goes to the floor of the nearest enemy (along the floor to a ladder, then up or
 // down it), melts a hole between itself and the enemy when it is a few cells off, waits beside
-// the hole, and fills it as soon as the enemy is stuck in it. It never steps over an open hole.
+// the hole, and fills it as soon as the enemy is stuck in it. It never steps over an open hole
+// and keeps off the foot of a ladder an enemy is climbing.
 // After about forty seconds it walks straight at the nearest enemy on its floor instead.
 #include <cmath>
 #include <cstdlib>
@@ -32,27 +33,43 @@ bool IsHole(float kind) {
   return kind >= kHoleFirst && kind <= kHoleOpen;
 }
 
-struct Enemy {
-  float x;  // in cells, with the walk so far
-  int row;
-};
+// The enemy records in use (1..n of m_Obj).
+int EnemyRecords(const c_MyApp& app) {
+  return std::min(static_cast<int>(app.m_GameVar[kEnemyCount]), kMaxEnemies);
+}
 
-// The enemy nearest the player: on its own row first, else by rows away.
-bool NearestEnemy(const c_MyApp& app, Enemy& out) {
+const float* EnemyRecord(const c_MyApp& app, int k) {
+  return &app.m_Obj[10 * k];
+}
+
+// The row of the walking enemy nearest the player (its own row first, else by rows away), or
+// false when none walks.
+bool NearestEnemyRow(const c_MyApp& app, int& row) {
   const auto& v = app.m_GameVar;
   float best = 1e9f;
-  const int n = std::min(static_cast<int>(v[kEnemyCount]), kMaxEnemies);
-  for (int k = 1; k <= n; k++) {
-    const float* e = &app.m_Obj[10 * k];
+  for (int k = 1; k <= EnemyRecords(app); k++) {
+    const float* e = EnemyRecord(app, k);
     if (e[kAlive] != 1 || e[kMove] >= kEnemyFallen) continue;  // a stuck one is crushed anyway
     const float x = e[kCellX] + e[kOffX] / 32;
     const float cost = std::fabs(x - v[kPlayerX]) + 40 * std::fabs(e[kCellRow] - v[kPlayerRow]);
     if (cost < best) {
       best = cost;
-      out = {x, static_cast<int>(e[kCellRow])};
+      row = static_cast<int>(e[kCellRow]);
     }
   }
   return best < 1e9f;
+}
+
+// The side (-1 or 1) of the player where an enemy is stuck in an open hole, or 0.
+int StuckBeside(const c_MyApp& app, int x, int row) {
+  for (int side : {-1, 1})
+    for (int k = 1; k <= EnemyRecords(app); k++) {
+      const float* e = EnemyRecord(app, k);
+      if (e[kAlive] == 1 && e[kMove] == kEnemyStuck && e[kCellX] == x + side && e[kCellRow] == row + 1 &&
+          CellKind(app, x + side, row + 1) == kHoleOpen)
+        return side;
+    }
+  return 0;
 }
 
 // The nearest column of the player's floor with a ladder leading `up` (or down) from it.
@@ -67,10 +84,8 @@ int NearestLadder(const c_MyApp& app, int x, int row, bool up) {
 
 // Whether an enemy walks within two cells of column x on row `row`, or climbs a ladder there.
 bool EnemyNear(const c_MyApp& app, int x, int row) {
-  const auto& v = app.m_GameVar;
-  const int n = std::min(static_cast<int>(v[kEnemyCount]), kMaxEnemies);
-  for (int k = 1; k <= n; k++) {
-    const float* e = &app.m_Obj[10 * k];
+  for (int k = 1; k <= EnemyRecords(app); k++) {
+    const float* e = EnemyRecord(app, k);
     if (e[kAlive] != 1 || e[kMove] >= kEnemyFallen) continue;
     const bool climbing = std::fabs(e[kMove]) == 2 && std::fabs(e[kCellRow] - static_cast<float>(row)) <= 2;
     if (std::fabs(e[kCellX] + e[kOffX] / 32 - static_cast<float>(x)) <= 2 && (e[kCellRow] == row || climbing))
@@ -81,10 +96,8 @@ bool EnemyNear(const c_MyApp& app, int x, int row) {
 
 // Whether an enemy climbs the ladder of column x toward row `row`.
 bool ClimbingAt(const c_MyApp& app, int x, int row) {
-  const auto& v = app.m_GameVar;
-  const int n = std::min(static_cast<int>(v[kEnemyCount]), kMaxEnemies);
-  for (int k = 1; k <= n; k++) {
-    const float* e = &app.m_Obj[10 * k];
+  for (int k = 1; k <= EnemyRecords(app); k++) {
+    const float* e = EnemyRecord(app, k);
     if (e[kAlive] != 1 || e[kCellX] != static_cast<float>(x)) continue;
     if ((e[kMove] == 2 && e[kCellRow] == row - 2) || (e[kMove] == -2 && e[kCellRow] == row + 2)) return true;
   }
@@ -107,11 +120,9 @@ void WalkToward(const c_MyApp& app, int x, int row, int to) {
 
 // How far the nearest walking enemy of the player's row is on each side (99 when none).
 void NearestOnRow(const c_MyApp& app, int x, int row, float away[2]) {
-  const auto& v = app.m_GameVar;
   away[0] = away[1] = 99;
-  const int n = std::min(static_cast<int>(v[kEnemyCount]), kMaxEnemies);
-  for (int k = 1; k <= n; k++) {
-    const float* e = &app.m_Obj[10 * k];
+  for (int k = 1; k <= EnemyRecords(app); k++) {
+    const float* e = EnemyRecord(app, k);
     if (e[kAlive] != 1 || e[kCellRow] != row) continue;
     const float d = e[kCellX] + e[kOffX] / 32 - static_cast<float>(x);
     float& side = away[d < 0 ? 0 : 1];
@@ -166,16 +177,9 @@ void SteerQ(c_MyApp& app, uint32_t&, int update) {
   }
   const int x = static_cast<int>(v[kPlayerX]), row = static_cast<int>(v[kPlayerRow]);
   // An enemy stuck in the hole beside the player: fill the hole over it.
-  for (int side : {-1, 1}) {
-    const int n = std::min(static_cast<int>(v[kEnemyCount]), kMaxEnemies);
-    for (int k = 1; k <= n; k++) {
-      const float* e = &app.m_Obj[10 * k];
-      if (e[kAlive] == 1 && e[kMove] == kEnemyStuck && e[kCellX] == x + side && e[kCellRow] == row + 1 &&
-          CellKind(app, x + side, row + 1) == kHoleOpen) {
-        Press(static_cast<float>(side), 0, true);
-        return;
-      }
-    }
+  if (const int side = StuckBeside(app, x, row); side != 0) {
+    Press(static_cast<float>(side), 0, true);
+    return;
   }
   // Enemies close by on this floor come first.
   float away[2];
@@ -192,16 +196,16 @@ void SteerQ(c_MyApp& app, uint32_t&, int update) {
     WalkToward(app, x, row, x + dir);
     return;
   }
-  Enemy e{};
-  if (!NearestEnemy(app, e)) {
+  int enemyRow = 0;
+  if (!NearestEnemyRow(app, enemyRow)) {
     Press(0, 0, false);
     return;
   }
-  if (e.row == row) {
+  if (enemyRow == row) {
     HuntOnRow(app, x, row, update < kCareless);
     return;
   }
-  const bool up = e.row < row;
+  const bool up = enemyRow < row;
   const int ladder = NearestLadder(app, x, row, up);
   if (ladder < 0) {
     Press(0, 0, false);
