@@ -148,7 +148,7 @@ void HuntOnRow(const c_MyApp& app, int x, int row, bool careful) {
     if (away[i] > kDigFrom + 1) continue;
     if (IsHole(kind)) {
       guarded = true;
-    } else if (away[i] > kDigTooLate) {
+    } else if (kind == kFloor && away[i] > kDigTooLate) {
       Press(static_cast<float>(dir), 0, true);  // melt the floor on its side
       return;
     } else if (away[i] <= kDigFrom && !IsHole(CellKind(app, x - dir, row + 1))) {
