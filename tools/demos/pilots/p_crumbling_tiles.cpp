@@ -35,7 +35,8 @@ int Onward(const c_MyApp& app, int x, int y, const std::vector<char>& used) {
 }
 
 // Depth-first search for a walk from (x, y) over `left` more tiles; fills `out` backwards.
-bool Walk(const c_MyApp& app, int x, int y, int left, std::vector<char>& used, std::vector<int>& out, int& budget) {
+bool Walk(const c_MyApp& app, int x, int y, int left, std::vector<char>& used, std::vector<int>& out,
+          int& budget) {
   if (left == 0) return true;
   if (--budget < 0) return false;
   int order[4] = {0, 1, 2, 3}, onward[4];

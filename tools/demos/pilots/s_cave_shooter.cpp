@@ -1,8 +1,8 @@
 // Game S's pilot: lines the serpent's head up with the creature ahead while the water allows it,
 // keeps out of the way of one too near to shoot, and otherwise steers to the reachable height
 // that stays clear of rock furthest ahead, easing off as it gets there so the swing does not
-// overshoot. It spits bubbles in short bursts (a held button shoots ever more slowly). After about forty seconds it lets
-// the stick go and swims straight on into the rock.
+// overshoot. It spits bubbles in short bursts (a held button shoots ever more slowly). After
+// about forty seconds it lets the stick go and swims straight on into the rock.
 #include <algorithm>
 #include <cmath>
 
@@ -89,7 +89,8 @@ float TargetY(const c_MyApp& app) {
   const float y = app.m_GameVar[kHeadY];
   float cx = 0, cy = 0;
   const bool creature = CreatureAhead(app, cx, cy);
-  if (creature && cx > kHeadX + kTooNear && ClearAhead(app, cy) >= kLookAhead / 2 && Reachable(app, y, cy)) return cy;
+  if (creature && cx > kHeadX + kTooNear && ClearAhead(app, cy) >= kLookAhead / 2 && Reachable(app, y, cy))
+    return cy;
   const float H = bb_Zandrolux_jscrh;
   float best = y, bestScore = -1e9f;
   for (float to = H / 2 - 160; to <= H / 2 + 160; to += 4) {

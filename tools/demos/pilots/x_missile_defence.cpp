@@ -71,7 +71,8 @@ void SteerX(c_MyApp& app, uint32_t&, int update) {
   Point aim{v[kCrossX], v[kCrossY]};
   const bool target = AimPoint(app, update < kCareless, aim);
   const float dx = aim.x - v[kCrossX], dy = aim.y - v[kCrossY];
-  headless::SetJoy(0, 0, std::clamp(dx / kCrossSpeed, -1.0f, 1.0f), -std::clamp(dy / kCrossSpeed, -1.0f, 1.0f));
+  headless::SetJoy(0, 0, std::clamp(dx / kCrossSpeed, -1.0f, 1.0f),
+                   -std::clamp(dy / kCrossSpeed, -1.0f, 1.0f));
   // One press a shot: the button is let go before the next.
   headless::SetKey(kSpace, target && v[kFireLatch] == 0 && std::hypot(dx, dy) < 6);
 }

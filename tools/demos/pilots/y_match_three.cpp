@@ -44,7 +44,8 @@ Kinds Read(const c_MyApp& app) {
 // The left cell of the swap nearest the cursor that lines something up; false when none does.
 bool BestSwap(const c_MyApp& app, int& col, int& row) {
   Kinds k = Read(app);
-  const int cc = static_cast<int>(app.m_GameVar[kCursorCol]), cr = static_cast<int>(app.m_GameVar[kCursorRow]);
+  const int cc = static_cast<int>(app.m_GameVar[kCursorCol]),
+            cr = static_cast<int>(app.m_GameVar[kCursorRow]);
   int best = 1 << 20;
   for (int r = 0; r < kRows; r++)
     for (int c = 0; c + 1 < kCols; c++) {
