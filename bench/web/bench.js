@@ -68,7 +68,12 @@ async function main() {
     let worst = { ups: Infinity };
     for (const game of games) {
       await openMenu(page, null);
-      await startGame(page, game);
+      try {
+        await startGame(page, game);
+      } catch (e) {
+        console.log(`game ${letter(game)}: not measured (${e.message})`);
+        continue;
+      }
       // Held right and the main button keep most games busy without ending them at once.
       await page.keyboard.down('ArrowRight');
       await page.keyboard.down('Space');

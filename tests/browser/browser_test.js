@@ -1,8 +1,8 @@
 // The browser build played in a real browser (scripts/browser-test): the page opens on the menu,
-// mouse clicks and finger taps on the calendar strip pick games, the first key starts the sound,
+// mouse clicks and finger taps on the calendar strip pick games, the first click starts the sound,
 // the keyboard starts game N (night flight), F12 saves a picture that shows the game, the bird
 // flies on its own (the held main button zooms it for points) to its crash, the score reaches the
-// menu's records and the save file, and both survive a reload of the page.
+// menu's records, the save file and the kept runs, and all survive a reload of the page.
 // usage: node browser_test.js URL
 'use strict';
 const fs = require('fs');
@@ -102,6 +102,8 @@ async function run(url) {
     await highlight(page, GAME_N);
     const back = await status(page);
     check(back.recent === last.score && back.best >= last.score, `after the reload N's records still hold the score (best ${back.best}, latest ${back.recent})`);
+    const runs = await page.evaluate(() => Module.zxRuns());
+    check(runs.some((name) => name.startsWith(`N-${last.score}-`)), `the run that scored is kept too (${runs.join(', ')})`);
     check(page.errors.length === 0, `no errors on the page${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
   } finally {
     await browser.close();

@@ -69,10 +69,15 @@ async function highlight(page, game) {
   throw new Error(`could not highlight game ${game}`);
 }
 
-// From the menu: highlights game `game`, starts it with Space and waits until it plays.
+// From the menu: highlights game `game`, starts it with Space and waits until it plays. A press
+// the menu lets pass (while its strip still slides) is repeated.
 async function startGame(page, game) {
   await highlight(page, game);
-  await page.keyboard.press('Space');
+  for (let attempt = 0; attempt < 5; attempt++) {
+    await page.keyboard.press('Space');
+    const s = await waitFor(page, 'the menu', (t) => t.screen !== MENU || t.game !== game, 2).catch(() => null);
+    if (s) break;
+  }
   return waitFor(page, `game ${letter(game)} starting`, (s) => s.screen === 10 && !s.loading, 30);
 }
 

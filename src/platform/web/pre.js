@@ -56,6 +56,15 @@ Module.zxState = function () {
   }
 };
 
+// The names of the kept runs (one file each, beside the state).
+Module.zxRuns = function () {
+  try {
+    return FS.readdir('/saves/zandrolux/runs').filter((name) => name.endsWith('.zxrun'));
+  } catch (e) {
+    return [];
+  }
+};
+
 // Where the game is, for the page's tests and benchmark: screen (1 menu, 10 playing), game (1..26),
 // loading (true while the loader works), score, best and recent (that game's recorded scores),
 // frames drawn and updates run so far; null until the game has started.
