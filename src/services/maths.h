@@ -12,8 +12,8 @@ namespace maths {
 // Degrees per radian, as a float: the game's degree helpers divide by it.
 constexpr float kDegPerRad = 57.29577951308232f;
 
-// Radians. The argument reduction is exact-enough up to about a million radians; past that the
-// result is still the same everywhere, only less accurate.
+// Radians. Accurate to about a million radians (far beyond any angle a game turns through); past
+// that the result is still the same on every machine, only less accurate.
 double Sin(double x);
 double Cos(double x);
 // The angle of (x, y) from the positive x axis, in -pi..pi, with the C library's signs on the
