@@ -3,6 +3,8 @@
 // window can be opened.
 // `--record FILE` writes the game down as it is played; `--replay FILE` plays such a file back
 // in the window, or with `--headless` without one (through zandrolux_replay beside this program).
+// A kept run or a demo (.zxrun) given to `--replay` is shown the way the menu shows it, and the
+// game ends with it; with `--headless` it is checked against the score it claims.
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +20,15 @@
 #include "platform/replay.h"
 
 namespace {
+
+bool isRunFile(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  char head[15] = {};
+  const size_t n = std::fread(head, 1, 14, f);
+  std::fclose(f);
+  return n == 14 && std::strncmp(head, "zandrolux-run ", 14) == 0;
+}
 
 int usage() {
   std::fprintf(stderr, "usage: zandrolux [--record FILE | --replay FILE [--headless]]\n");
@@ -64,9 +75,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const bool runFile = replayPath != nullptr && isRunFile(replayPath);
   replay::Reader tape;
   std::string error;
-  if (replayPath != nullptr && !tape.Open(replayPath, error)) {
+  if (replayPath != nullptr && !runFile && !tape.Open(replayPath, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -81,7 +93,16 @@ int main(int argc, char** argv) {
     // The grid store's pages come in once the game is up, before the first game clears it.
     const PagesInBackground store(app->m_Store.data(), sizeof(float) * app->m_Store.size(),
                                   std::chrono::seconds(2));
-    if (replayPath != nullptr) {
+    if (runFile) {
+      CreateGlfwApp(*app);
+      if (!app->p_WatchFile(replayPath, 1, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        status = 1;
+      } else {
+        app->p_WatchQuitsAtEnd();
+        status = RunGlfwLoop(*app);
+      }
+    } else if (replayPath != nullptr) {
       status = ReplayInGlfwWindow(*app, tape);
       std::fputs(ReplaySummary(*app).c_str(), stdout);
     } else {

@@ -125,7 +125,7 @@ int c_MyApp::p_OnUpdate() {
   } else {
     p_RunTake(kCallbackUpdate);
     p_Step();
-    if (m_Mode != 1 || m_Reload != 0) m_IdleSince = Millisecs();  // the menu's idle time starts on arrival
+    if (m_Mode != 1 || m_Reload != 0) m_IdleUpdates = 0;  // the menu's idle time starts on arrival
   }
   // A run asked for takes over once this update is done, so nothing of the update touches it.
   if (m_WatchNext) p_WatchBegin();

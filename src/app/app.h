@@ -247,7 +247,7 @@ class c_MyApp : public c_App {
   std::unique_ptr<watching::Watch> m_Watch;        // the run being shown, while one is
   std::unique_ptr<watching::Watch> m_WatchNext;    // the run to show from the next update on
   int m_InTape = 0;        // a recorded callback of a watched run is running
-  int m_IdleSince = 0;     // Millisecs of the last input in the menu
+  int m_IdleUpdates = 0;   // menu updates since the last input
   int m_ListPick = 0;      // row 1..10 of the best-ten list picked to watch, 0 none
   int m_DemoHover = 0;     // the pointer is on the menu's demo button
   std::vector<std::string> m_RunPaths;  // per best-ten row of m_RunPathsGame: its kept run, or ""
@@ -261,6 +261,7 @@ class c_MyApp : public c_App {
   // the list, 1 a demo asked for, 2 attract mode. False (menu untouched) when it cannot be played.
   bool p_WatchRun(const runs::Run& run, int how);
   bool p_WatchFile(const std::string& path, int how, std::string& error);
+  int p_WatchQuitsAtEnd();  // the run about to be shown ends the program when it ends
   int p_WatchBegin();
   int p_WatchUpdate();
   bool p_WatchStep();      // one update of the run (and the renders before it); false at its end

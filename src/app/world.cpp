@@ -13,9 +13,8 @@
 namespace world {
 namespace {
 
-// The game's scalars from here on are not cleared by a game's start: the menu keeps its key
-// repeat below, and a few belong to the frame around the game.
-constexpr int kGameVarKept = 1000;
+// The parts of the game's scalars and object table that a game's start leaves as they were.
+constexpr int kGameVarKept = 1001, kObjKept = 5001;
 
 void putNumber(std::string& out, int v) { out += std::to_string(v); }
 void putNumber(std::string& out, float v) {
@@ -108,15 +107,32 @@ struct ByteReader {
 
 }  // namespace
 
+template <int N>
+void putTail(std::string& out, const char* name, FixedArray<float, N>& a, int from) {
+  out += name;
+  for (int i = from; i < N; i++) {
+    out += ' ';
+    putNumber(out, a[i]);
+  }
+  out += '\n';
+}
+
+template <int N>
+bool readTail(const std::map<std::string, std::vector<std::string>>& lines, const char* name,
+              FixedArray<float, N>& a, int from) {
+  const auto it = lines.find(name);
+  if (it == lines.end()) return true;
+  for (size_t i = 0; i < it->second.size() && from + static_cast<int>(i) < N; i++) {
+    if (!parseNumber(it->second[i], a[from + static_cast<int>(i)])) return false;
+  }
+  return true;
+}
+
 std::string GameStartText(c_MyApp& app) {
   TextWriter w;
   VisitGameStart(app, w);
-  w.out += "gameVarKept";
-  for (int i = kGameVarKept; i < app.m_GameVar.size(); i++) {
-    w.out += ' ';
-    putNumber(w.out, app.m_GameVar[i]);
-  }
-  w.out += '\n';
+  putTail(w.out, "gameVarKept", app.m_GameVar, kGameVarKept);
+  putTail(w.out, "objKept", app.m_Obj, kObjKept);
   return w.out;
 }
 
@@ -132,15 +148,8 @@ bool ApplyGameStartText(c_MyApp& app, const std::string& text, std::string& erro
     while (words >> word) values.push_back(word);
   }
   VisitGameStart(app, r);
-  const auto kept = r.lines.find("gameVarKept");
-  if (kept != r.lines.end() && r.error.empty()) {
-    for (size_t i = 0; i < kept->second.size() && kGameVarKept + static_cast<int>(i) < app.m_GameVar.size(); i++) {
-      if (!parseNumber(kept->second[i], app.m_GameVar[kGameVarKept + static_cast<int>(i)])) {
-        r.error = "a bad value in gameVarKept";
-        break;
-      }
-    }
-  }
+  if (r.error.empty() && !readTail(r.lines, "gameVarKept", app.m_GameVar, kGameVarKept)) r.error = "a bad gameVarKept";
+  if (r.error.empty() && !readTail(r.lines, "objKept", app.m_Obj, kObjKept)) r.error = "a bad objKept";
   error = r.error;
   return error.empty();
 }

@@ -55,13 +55,13 @@ int c_MyApp::p_FreshGame() {
   m_CamTargetY = 0;
   p_ResetStars(100);
   m_HudFlip = 0;
+  // Every particle starts from nothing, whatever the menu or the last game left, so a recorded
+  // run starts the same when it is watched.
   m_Particles.fill(0.0f);
   p_ResetParticles(250);
   p_ResetGrid();
   m_GameVar.fill(0, 1000, 0.0f);
-  // Every game starts from empty tables, whatever the menu or the last game left in them, so a
-  // recorded run starts the same when it is watched.
-  m_Obj.fill(0.0f);
+  m_Obj.fill(0, 5000, 0.0f);
   return 0;
 }
 

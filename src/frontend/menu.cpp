@@ -89,12 +89,13 @@ int c_MyApp::p_Menu() {
   p_DrawImg(kImgBackdrop, W / 2, H / 2, 0);
   p_ResetDraw();
 
+  // Watching: a run picked from the best ten, the demo, or attract mode once left alone. The
+  // run takes over after this update; the menu goes on drawing itself until then. Before the
+  // unlock override, which holds the latch while down is held alone.
+  if (p_MenuRuns(p_UnlockLimit(), boxOpen) != 0) m_KeyLatch = 1;
+
   p_OverrideKeys();
   const int limit = p_UnlockLimit();
-
-  // Watching: a run picked from the best ten, the demo, or attract mode once left alone. The
-  // run takes over after this update; the menu goes on drawing itself until then.
-  if (p_MenuRuns(limit, boxOpen) != 0) m_KeyLatch = 1;
 
   // Leaving: the back action quits at once (scores were saved as each game ended).
   if (m_KeyLatch == 0 && m_TouchLatch == 0 && anyPlayer(kActionBack)) {

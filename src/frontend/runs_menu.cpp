@@ -14,7 +14,7 @@ namespace {
 constexpr int kActionUp = 0, kActionDown = 8, kActionDemo = 14, kActionBack = 99;
 constexpr int kStartActions[] = {10, 11, 12, 13, 16, 17};
 constexpr int kWatchPlayer = 0, kWatchDemo = 1, kWatchAttract = 2;
-constexpr int kIdleMs = 30000;  // the menu left alone this long starts attract mode
+constexpr int kIdleSeconds = 30;  // the menu left alone this long starts attract mode
 constexpr int kSfxStart = 98, kSfxStep = 99;
 
 bool inside(const c_MyApp& app, float x, float y, float w, float h) {
@@ -64,15 +64,16 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
     return row >= 1 && row <= rows && !m_RunPaths[static_cast<size_t>(row - 1)].empty();
   };
   auto held = [this](int action) { return p_PlayKeyAll(action, 1) != 0 || p_PlayKey(action, 1, -1) != 0; };
-  const int now = Millisecs();
-  if (boxOpen || anyInput(*this)) m_IdleSince = now;
+  m_IdleUpdates = boxOpen || anyInput(*this) ? 0 : m_IdleUpdates + 1;
   if (boxOpen) return 0;
 
+  // The press is used up either way: a run that cannot be played says why in one line, and the
+  // same press does not start the game instead.
   auto watch = [&](const std::string& path, int how, int place) {
     std::string error;
     if (!p_WatchFile(path, how, error)) {
       Print(error);
-      return 0;
+      return 1;
     }
     m_WatchNext->place = place;
     p_PlaySFX(kSfxStart, 1, 1, 0);
@@ -80,8 +81,9 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
   };
 
   // Attract mode: the highlighted game's best run, else its demo.
-  if (MillisecsBetween(m_IdleSince, now) >= kIdleMs) {
-    m_IdleSince = now;
+  // Counted in updates, so a jump of the clock (a suspended machine) starts nothing.
+  if (m_IdleUpdates >= kIdleSeconds * UpdateRate()) {
+    m_IdleUpdates = 0;
     const int game = m_MenuGame <= limit ? m_MenuGame : 1;
     return watch(watchable(1) ? m_RunPaths[0] : p_DemoPath(game), kWatchAttract, -1);
   }
@@ -98,9 +100,9 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
     }
     if (watchable(row) && row != m_ListPick) {
       m_ListPick = row;
+      m_KeyLatch = 1;
       p_PlaySFX(kSfxStep, 1.5f - 0.05f * static_cast<float>(row), 0.8f, 0);
     }
-    m_KeyLatch = 1;
   }
   if (!watchable(m_ListPick)) m_ListPick = 0;
   if (m_ListPick > 0 && m_KeyLatch == 0 && p_PlayKeyAll(kActionBack, 1) != 0) {

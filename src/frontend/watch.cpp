@@ -76,8 +76,9 @@ c_MyApp::~c_MyApp() = default;
 
 int c_MyApp::p_RunTake(int callback) {
   if (m_InTape == 1) return 0;
+  // A game's first update (its preparation) starts a new recording, whatever came before.
   const bool starting = callback == kCallbackUpdate && m_Mode == 11 && m_Reload == 0;
-  if (starting && (!m_Recorder || m_Recorder->finished)) {
+  if (starting) {
     m_Recorder = std::make_unique<watching::Recorder>();
     m_Recorder->run.claim.game = m_Game;
     m_Recorder->run.seed = Seed();
@@ -141,6 +142,11 @@ bool c_MyApp::p_WatchFile(const std::string& path, int how, std::string& error) 
     return false;
   }
   return true;
+}
+
+int c_MyApp::p_WatchQuitsAtEnd() {
+  if (m_WatchNext) m_WatchNext->quitAtEnd = true;
+  return 0;
 }
 
 // Puts the run's start in place of the menu (or of the run before it, in attract mode). Waits
@@ -221,10 +227,7 @@ int c_MyApp::p_WatchUpdate() {
     w.fullscreenFlips ^= 1;
   }
   const bool leave = w.how == kWatchAttract ? anyHit() : backHit();
-  if (leave) {
-    w.quitAtEnd = false;
-    return p_WatchStop();
-  }
+  if (leave) return p_WatchStop();
   const int speed = w.how != kWatchAttract && fastHeld() ? kFastSpeed : 1;
   for (int i = 0; i < speed && !w.over; i++) w.over = !p_WatchStep();
   if (w.over) {
@@ -279,7 +282,7 @@ int c_MyApp::p_WatchStop() {
   // The key that ended the watch is still down: it must not act on the menu too.
   m_KeyLatch = 1;
   m_TouchLatch = 1;
-  m_IdleSince = Millisecs();
+  m_IdleUpdates = 0;
   m_RunPathsGame = 0;
   for (int channel = 0; channel < 32; channel++) StopChannel(channel);
   if (w->quitAtEnd) EndApp();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kKeySpace = 32, kKeyDown = 40, kKeyLeftShoulder = 'U', kKeyRightShoulder = 'O';
+constexpr int kKeyEscape = 27, kKeySpace = 32, kKeyDown = 40, kKeyLeftShoulder = 'U', kKeyRightShoulder = 'O';
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -189,10 +189,14 @@ TEST_F(Override, DownAndShouldersMoveTheLimitOncePerPress) {
   EXPECT_EQ(app->m_UnlockOverride, 26);
   EXPECT_EQ(app->p_UnlockLimit(), 26);
 
-  // Shoulders without down do nothing to the override.
+  // Shoulders without down do nothing to the override (the left one alone plays the demo, and
+  // back from it the override is as it was).
   headless::SetKey(kKeyDown, false);
   Step();
   Press(kKeyLeftShoulder);
+  headless::TapKey(kKeyEscape);
+  Step(2);
+  EXPECT_EQ(app->m_Watch, nullptr);
   EXPECT_EQ(app->m_UnlockOverride, 26);
 }
 

@@ -229,7 +229,8 @@ TEST_P(ScorePanel, ListsAsManyScoresAsFit) {
   }
   Step();
   const std::vector<std::string> lines = TextLines(500, 640);
-  ASSERT_EQ(lines.size(), 2u * (c.rows + 1));
+  ASSERT_EQ(lines.size(), 2u * (c.rows + 1) + 1);  // both lists, then the demo button
+  EXPECT_EQ(lines.back().rfind("Demo", 0), 0u) << lines.back();
   EXPECT_EQ(lines[0], c.bestTitle);
   EXPECT_EQ(lines[c.rows + 1], c.lastTitle);
   for (int r = 0; r < c.rows; r++) {

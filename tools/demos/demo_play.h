@@ -6,7 +6,9 @@
 
 namespace demos {
 
-constexpr int kMaxSeconds = 75;  // a demo ends in its game over within this
+// A demo ends in its game over within this: about a minute, but the sheep pen's clock runs 90 s
+// and starts again when the first pen is full.
+constexpr int kMaxSeconds = 110;
 constexpr int kMinSeconds = 8;   // ...and shows more than a moment of play
 
 struct Attempt {
