@@ -168,7 +168,7 @@ int c_MyApp::p_MenuRunMarks(bool boxOpen) {
   p_Rect(demo.x, demo.y, demo.w, demo.h);
   p_SetSize(1.5f);
   p_SetCol(255, 255, 255, 1);
-  p_Text(demo.x + demo.w / 2, demo.y + demo.h / 2, "Demo ¬U", 0.5f, 0.5f);
+  p_Text(demo.x + demo.w / 2, demo.y + demo.h / 2, "Demo ¬U", 1, 1);  // centred
   p_ResetDraw();
   return 0;
 }

@@ -266,7 +266,7 @@ int c_MyApp::p_WatchUpdate() {
   const float size = std::min(1.5f, W / (8.0f * static_cast<float>(text.size())));
   p_SetSize(size);
   p_SetCol(255, 255, 120, 1);
-  p_Text(W / 2, H - 11, text, 0.5f, 0.5f);
+  p_Text(W / 2, H - 11, text, 1, 1);  // centred
   p_ResetDraw();
   return 0;
 }
