@@ -3,6 +3,7 @@
 // fullscreen switch. The screens themselves live in their own subsystems.
 #include "app/app.h"
 #include "frontend/watch_state.h"
+#include "platform/frame_cap.h"
 
 #include <string>
 
@@ -24,7 +25,8 @@ constexpr int kKeyWindowClose = 432;
 constexpr int kActionBack = 99;
 constexpr int kVirtualPadLast = 18;
 // The callbacks a recorded game writes down, numbered as in a replay recording.
-constexpr int kCallbackUpdate = 2, kCallbackSuspend = 4, kCallbackResume = 5;  // m_VirtualKeys 0..18 are buttons, 19 the back-key count
+constexpr int kCallbackUpdate = 2, kCallbackSuspend = 4, kCallbackResume = 5;
+constexpr int kCalmUpdates = 120;  // menu updates without input before it draws at half rate  // m_VirtualKeys 0..18 are buttons, 19 the back-key count
 
 // Actions whose release frees the key latch, in the order the latch tests them.
 constexpr int kLatchActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, kActionBack};
@@ -127,6 +129,8 @@ int c_MyApp::p_OnUpdate() {
     p_Step();
     if (m_Mode != 1 || m_Reload != 0) m_IdleUpdates = 0;  // the menu's idle time starts on arrival
   }
+  // A menu left alone for two seconds draws every other frame: it only drifts and snows.
+  SetFrameCap(!m_Watch && m_Mode == 1 && m_IdleUpdates >= kCalmUpdates ? 30 : 0);
   // A run asked for takes over once this update is done, so nothing of the update touches it.
   if (m_WatchNext) p_WatchBegin();
   return 0;

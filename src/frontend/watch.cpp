@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCallbackUpdate = 2;
+constexpr int kCallbackUpdate = 2, kCallbackRender = 3;
 constexpr int kWatchAttract = 2;
 constexpr int kFastSpeed = 4;  // run updates per update while the fire button is held
 
@@ -91,7 +91,20 @@ int c_MyApp::p_RunTake(int callback) {
     return 0;
   }
   rec->event.what = static_cast<replay::Callback>(callback);
-  inputtape::Capture(rec->event.in);
+  replay::Inputs& in = rec->event.in;
+  if (callback == kCallbackRender) {
+    // A render reads only the clock and the window: the keys stay those of the update before it,
+    // its presses already counted there.
+    in.ms = Millisecs();
+    int date[7];
+    GetDate(date);
+    std::copy(date, date + 6, in.date);
+    in.devW = DeviceWidth();
+    in.devH = DeviceHeight();
+    in.hits.fill(0);
+  } else {
+    inputtape::Capture(in);
+  }
   rec->tape.Add(rec->event);
   return 0;
 }

@@ -111,7 +111,12 @@ void encode(std::vector<uint8_t>& b, const Inputs& last, const Event& e) {
     putInt(b, in.devW);
     putInt(b, in.devH);
   }
-  for (int k = 0; k < kKeyCount; k++) {
+  // Most callbacks change nothing but the clock: whole-array comparisons skip the key by key
+  // walk then, which keeps recording every game cheap.
+  static const std::array<uint8_t, kKeyCount> kNoHits{};
+  const bool keysMoved = std::memcmp(in.down.data(), last.down.data(), sizeof in.down) != 0;
+  const bool anyHits = std::memcmp(in.hits.data(), kNoHits.data(), sizeof in.hits) != 0;
+  for (int k = 0; (keysMoved || anyHits) && k < kKeyCount; k++) {
     if (in.down[k] != last.down[k]) {
       b.push_back(in.down[k] ? kOpKeyDown : kOpKeyUp);
       putVar(b, static_cast<uint32_t>(k));
@@ -127,7 +132,8 @@ void encode(std::vector<uint8_t>& b, const Inputs& last, const Event& e) {
     putFloat(b, in.mouseX);
     putFloat(b, in.mouseY);
   }
-  for (int i = 0; i < kTouches; i++) {
+  const bool touchesMoved = std::memcmp(in.touch, last.touch, sizeof in.touch) != 0;
+  for (int i = 0; touchesMoved && i < kTouches; i++) {
     if (!sameFloat(in.touch[i][0], last.touch[i][0]) || !sameFloat(in.touch[i][1], last.touch[i][1])) {
       b.push_back(kOpTouch);
       putVar(b, static_cast<uint32_t>(i));
@@ -135,7 +141,8 @@ void encode(std::vector<uint8_t>& b, const Inputs& last, const Event& e) {
       putFloat(b, in.touch[i][1]);
     }
   }
-  for (int p = 0; p < kPads; p++) {
+  const bool padsMoved = std::memcmp(in.joy, last.joy, sizeof in.joy) != 0;
+  for (int p = 0; padsMoved && p < kPads; p++) {
     for (int s = 0; s < 2; s++) {
       if (!sameFloat(in.joy[p][s][0], last.joy[p][s][0]) || !sameFloat(in.joy[p][s][1], last.joy[p][s][1])) {
         b.push_back(kOpJoy);

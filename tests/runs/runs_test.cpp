@@ -398,6 +398,22 @@ TEST_F(WatchFromMenu, TheDemoIsAskedForByKeyPadOrClick) {
   }
 }
 
+// A menu left alone draws at half rate after two seconds; any key, a game or a watch brings
+// every frame back.
+TEST_F(WatchFromMenu, AnIdleMenuDrawsAtHalfRate) {
+  Frame(130);
+  EXPECT_EQ(headless::FrameCap(), 30);
+  headless::TapKey(kKeyDown);
+  Frame();
+  EXPECT_EQ(headless::FrameCap(), 0);
+  Frame(130);
+  ASSERT_EQ(headless::FrameCap(), 30);
+  headless::TapKey('B');  // the demo
+  Frame(2);
+  ASSERT_NE(app->m_Watch, nullptr);
+  EXPECT_EQ(headless::FrameCap(), 0);
+}
+
 TEST_F(WatchFromMenu, LeftAloneForThirtySecondsTheMenuPlaysDemosUntilAnyKey) {
   Frame(30 * 60 - 100);
   EXPECT_EQ(app->m_Watch, nullptr);

@@ -14,6 +14,7 @@
 #include "platform/glfw/glfw_backend.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
+#include "platform/frame_cap.h"
 #include "platform/input_tape.h"
 #include "platform/state_file.h"
 
@@ -41,6 +42,7 @@ struct WindowState {
   int framesShown = 0;
   double stopAfter = 0;  // for the benchmark: the loop returns after this long (seconds) ...
   int stopFrames = 0;    // ... or this many frames; 0 = no limit
+  int frameCap = 0;      // frames a second at most (SetFrameCap), 0 = every frame
 };
 
 WindowState& W() {
@@ -202,7 +204,7 @@ int RunGlfwLoop(c_App& app) {
   zxglfw::WindowState& w = W();
   if (w.window == nullptr) return 1;
   // One update is owed from the start, so the very first frame already shows the game's picture.
-  double last = zxglfw::Now(), owed = 1.0 / w.rate, lastSwap = last;
+  double last = zxglfw::Now(), owed = 1.0 / w.rate, lastSwap = last, lastFrame = -1;
   const double stopAt = w.stopAfter > 0 ? last + w.stopAfter : 0;
   const int stopFrames = w.stopFrames > 0 ? w.framesShown + w.stopFrames : 0;
   const auto limitReached = [&] {
@@ -221,13 +223,16 @@ int RunGlfwLoop(c_App& app) {
       zxglfw::AfterUpdate();
     }
     if (w.ended) break;
-    // Nothing to show (minimised), or the display does not pace us and the picture has not
-    // changed: sleep until the next update instead of spinning.
-    if (w.fbW <= 0 || w.fbH <= 0 || (due == 0 && !w.pacing.paced)) {
+    // Nothing to show (minimised), the display does not pace us and the picture has not
+    // changed, or the game asked for fewer frames: sleep until the next update instead of
+    // spinning.
+    const bool early = w.frameCap > 0 && lastFrame >= 0 && zxglfw::Now() - lastFrame < 1.0 / w.frameCap - 0.002;
+    if (w.fbW <= 0 || w.fbH <= 0 || (due == 0 && !w.pacing.paced) || early) {
       glfwWaitEventsTimeout(step - owed > 0.0005 ? step - owed : 0.0005);
       lastSwap = -1;
       continue;
     }
+    lastFrame = zxglfw::Now();
     zxglfw::BeginFrame(w.fbW, w.fbH);
     zxglfw::TapeBefore(replay::Callback::Render);
     app.p_OnRender();
@@ -291,6 +296,7 @@ double GlfwFillLastFrame() { return zxglfw::FillLastFrame(); }
 // ---------------------------------------------------------------------------------------------
 
 void SetUpdateRate(int hz) { W().rate = hz < 1 ? 1 : hz; }
+void SetFrameCap(int fps) { W().frameCap = fps < 0 ? 0 : fps; }
 int UpdateRate() { return W().rate; }
 
 int Millisecs() {

@@ -5,6 +5,7 @@
 
 #include <stb/stb_image.h>
 
+#include "platform/frame_cap.h"
 #include "platform/input_tape.h"
 
 #include <array>
@@ -36,6 +37,7 @@ struct BackendState {
   std::string saved;
   int saveCount = 0;
   std::string runsFolder;
+  int frameCap = 0;
   bool ended = false;
   std::map<int, ImageInfo> images;
   int nextImage = 1;
@@ -127,6 +129,7 @@ void SetRunsFolder(const std::string& folder) {
 }
 std::string State() { return S().saved; }
 int SaveCount() { return S().saveCount; }
+int FrameCap() { return S().frameCap; }
 std::vector<Call>& DrawTrace() { return S().draw; }
 std::vector<Call>& SoundTrace() { return S().sound; }
 std::vector<std::string>& PrintLog() { return S().prints; }
@@ -349,6 +352,7 @@ void SaveState(const std::string& state) {
   S().saveCount++;
 }
 std::string RunsFolder() { return S().runsFolder; }
+void SetFrameCap(int fps) { S().frameCap = fps; }  // only kept: the caller draws when it likes
 
 std::string LoadState() {
   replay::NoteLoadedState(S().saved);

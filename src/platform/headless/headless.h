@@ -38,6 +38,7 @@ void SetState(const std::string& s);
 void SetRunsFolder(const std::string& folder);
 std::string State();
 int SaveCount();
+int FrameCap();  // the frames-a-second cap the game asked for last, 0 for none
 
 std::vector<Call>& DrawTrace();
 std::vector<Call>& SoundTrace();

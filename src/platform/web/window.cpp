@@ -27,6 +27,7 @@
 #include "platform/framework.h"
 #include "platform/glfw/renderer.h"
 #include "platform/glfw/rules.h"
+#include "platform/frame_cap.h"
 #include "platform/input_tape.h"
 #include "platform/state_file.h"
 #include "platform/web/internal.h"
@@ -343,6 +344,9 @@ void SaveState(const std::string& state) {
     Print("could not save the game to " + path);
   }
 }
+
+// The browser paces the frames itself (and hides a background tab's), so no cap is kept.
+void SetFrameCap(int) {}
 
 // Beside the state file, so the kept runs live in IndexedDB too.
 std::string RunsFolder() {
