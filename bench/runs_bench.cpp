@@ -2,6 +2,7 @@
 // hour of play takes to play through undrawn (checking a run, or watching it at full speed).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -106,13 +107,16 @@ void DemosPlayedThrough(benchmark::State& state) {
     }
     demos.push_back(run);
   }
+  double spent = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     for (const runs::Run& run : demos) {
       app->p_WatchRun(run, 1);
       app->p_WatchAll();
       headless::DrawTrace().clear();
       headless::SoundTrace().clear();
     }
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   // A demo's tape holds an update and a render for every 1/60 s of play.
   for (const runs::Run& run : demos) {
@@ -120,9 +124,7 @@ void DemosPlayedThrough(benchmark::State& state) {
     std::string error;
     if (tape.OpenBytes(run.tape, "demo", error, false)) playedSeconds += static_cast<double>(tape.EventCount()) / 120;
   }
-  state.counters["s_per_hour_of_play"] = benchmark::Counter(
-      3600 / playedSeconds * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s_per_hour_of_play"] = spent / static_cast<double>(state.iterations()) * 3600 / playedSeconds;
   state.counters["seconds_of_play"] = playedSeconds;
 }
 BENCHMARK(DemosPlayedThrough)->Unit(benchmark::kMillisecond)->Iterations(2);
