@@ -184,25 +184,8 @@ bool Decode(const std::vector<uint8_t>& bytes, const std::string& name, Run& out
 }
 
 bool ReadFile(const std::string& path, Run& out, std::string& error) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) {
-    error = "cannot read the run " + path + ": " + std::strerror(errno);
-    return false;
-  }
   std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > kMaxRunBytes + kMaxStartBytes + 4096) {
-      error = path + " is too large to be a run";
-      return false;
-    }
-  }
-  if (std::ferror(f.get())) {
-    error = "cannot read the run " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!replay::ReadWholeFile(path, kMaxRunBytes + kMaxStartBytes + 4096, "run", bytes, error)) return false;
   return Decode(bytes, path, out, error);
 }
 

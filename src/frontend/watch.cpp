@@ -95,12 +95,7 @@ int c_MyApp::p_RunTake(int callback) {
   if (callback == kCallbackRender) {
     // A render reads only the clock and the window: the keys stay those of the update before it,
     // its presses already counted there.
-    in.ms = Millisecs();
-    int date[7];
-    GetDate(date);
-    std::copy(date, date + 6, in.date);
-    in.devW = DeviceWidth();
-    in.devH = DeviceHeight();
+    replay::TakeClock(in);
     in.hits.fill(0);
   } else {
     inputtape::Capture(in);

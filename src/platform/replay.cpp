@@ -309,26 +309,42 @@ bool Writer::Close(std::string& error) {
 // ---------------------------------------------------------------------------------------------
 
 bool Reader::Open(const std::string& path, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, kMaxFileBytes, "replay", bytes, error)) return false;
+  return OpenBytes(std::move(bytes), path, error);
+}
+
+bool ReadWholeFile(const std::string& path, size_t cap, const char* what, std::vector<uint8_t>& out,
+                   std::string& error) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!f) {
-    error = "cannot read the replay " + path + ": " + std::strerror(errno);
+    error = std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::vector<uint8_t> bytes;
+  out.clear();
   uint8_t chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > kMaxFileBytes) {
-      error = path + " is too large to be a replay";
+    out.insert(out.end(), chunk, chunk + n);
+    if (out.size() > cap) {
+      error = path + " is too large to be a " + what;
       return false;
     }
   }
   if (std::ferror(f.get())) {
-    error = "cannot read the replay " + path + ": " + std::strerror(errno);
+    error = std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno);
     return false;
   }
-  return OpenBytes(std::move(bytes), path, error);
+  return true;
+}
+
+void TakeClock(Inputs& in) {
+  in.ms = Millisecs();
+  int date[7];
+  GetDate(date);
+  for (int i = 0; i < 6; i++) in.date[i] = date[i];
+  in.devW = DeviceWidth();
+  in.devH = DeviceHeight();
 }
 
 bool Reader::OpenBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error, bool fromCreate) {

@@ -98,6 +98,13 @@ void BeginCallback(Callback what, const Inputs& in);
 void NoteLoadedState(const std::string& state);  // called by LoadState
 void EndCallback();
 
+// The clock, date and device size the framework gives now, into `in` (the rest is left alone).
+void TakeClock(Inputs& in);
+
+// Reads a whole file of at most `cap` bytes; false with one line in `error` naming `what` it is.
+bool ReadWholeFile(const std::string& path, size_t cap, const char* what, std::vector<uint8_t>& out,
+                   std::string& error);
+
 // 64-bit FNV-1a, printed as 16 hex digits: a short fingerprint of a state string.
 std::string HashText(const std::string& text);
 

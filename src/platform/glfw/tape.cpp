@@ -44,12 +44,7 @@ const replay::Inputs* Pinned() { return T().pinned ? &T().in : nullptr; }
 void TapeBefore(replay::Callback what) {
   Tape& t = T();
   t.pinned = false;
-  t.in.ms = Millisecs();
-  int date[7];
-  GetDate(date);
-  for (int i = 0; i < 6; i++) t.in.date[i] = date[i];
-  t.in.devW = DeviceWidth();
-  t.in.devH = DeviceHeight();
+  replay::TakeClock(t.in);
   t.pinned = true;
   if (!replay::Recording()) return;
   CaptureInputState(t.in);
@@ -86,12 +81,7 @@ namespace inputtape {
 
 void Capture(replay::Inputs& out) {
   zxglfw::CaptureInputState(out);
-  out.ms = Millisecs();
-  int date[7];
-  GetDate(date);
-  for (int i = 0; i < 6; i++) out.date[i] = date[i];
-  out.devW = DeviceWidth();
-  out.devH = DeviceHeight();
+  replay::TakeClock(out);
 }
 
 void Pin(const replay::Inputs& in) {

@@ -376,12 +376,7 @@ namespace inputtape {
 
 void Capture(replay::Inputs& out) {
   zxweb::CaptureInputState(out);
-  out.ms = Millisecs();
-  int date[7];
-  GetDate(date);
-  for (int i = 0; i < 6; i++) out.date[i] = date[i];
-  out.devW = DeviceWidth();
-  out.devH = DeviceHeight();
+  replay::TakeClock(out);
 }
 
 void Pin(const replay::Inputs& in) {

@@ -60,11 +60,13 @@ int Play(Squares squares, float x, float y, uint32_t* rng) {
   for (const Square& s : squares) standing += s.up ? 1 : 0;
   for (int t = 0; t < 400 && !shards.empty(); t++) {
     for (size_t i = 0; i < shards.size(); i++) {
-      Shard& p = shards[i];
+      // A copy: new shards go on the end of the list while this one is looked at.
+      Shard p = shards[i];
       p.x += p.vx;
       p.y += p.vy;
       p.vx = p.vx > 0 ? std::max(0.0f, p.vx - 0.02f) : std::min(0.0f, p.vx + 0.02f);
       p.vy += 0.15f;
+      shards[i] = p;
       for (Square& s : squares) {
         if (!s.up || std::fabs(p.x - s.x) >= kReach || std::fabs(p.y - s.y) >= kReach) continue;
         s.up = false;
