@@ -291,7 +291,7 @@ int c_MyApp::p_WatchStop() {
   m_KeyLatch = 1;
   m_TouchLatch = 1;
   m_IdleUpdates = 0;
-  m_RunPathsGame = 0;
+  p_ReadRunPaths(m_MenuGame);  // the highlighted game's runs again, keeping the row picked
   for (int channel = 0; channel < 32; channel++) StopChannel(channel);
   if (w->quitAtEnd) EndApp();
   return 0;

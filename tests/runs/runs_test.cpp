@@ -328,6 +328,8 @@ TEST_F(WatchFromMenu, DownPicksTheRowFireWatchesItEscapeComesBackAsItWas) {
   EXPECT_EQ(app->m_Mode, kMenu);
   EXPECT_FALSE(headless::Ended()) << "the Escape that ended the watch did not quit the menu too";
   EXPECT_EQ(MenuPicture(), before);
+  Frame(3);
+  EXPECT_EQ(app->m_ListPick, 1) << "the row stays picked";
 }
 
 TEST_F(WatchFromMenu, AClickOnAMarkedRowWatchesItToTheEnd) {
