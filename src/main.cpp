@@ -14,21 +14,13 @@
 
 #include "app/app.h"
 #include "app/replay_summary.h"
+#include "app/runs.h"
 #include "platform/framework.h"
 #include "platform/glfw/glfw_backend.h"
 #include "platform/glfw/prefault.h"
 #include "platform/replay.h"
 
 namespace {
-
-bool isRunFile(const char* path) {
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  char head[15] = {};
-  const size_t n = std::fread(head, 1, 14, f);
-  std::fclose(f);
-  return n == 14 && std::strncmp(head, "zandrolux-run ", 14) == 0;
-}
 
 int usage() {
   std::fprintf(stderr, "usage: zandrolux [--record FILE | --replay FILE [--headless]]\n");
@@ -75,7 +67,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const bool runFile = replayPath != nullptr && isRunFile(replayPath);
+  const bool runFile = replayPath != nullptr && runs::LooksLikeRun(replayPath);
   replay::Reader tape;
   std::string error;
   if (replayPath != nullptr && !runFile && !tape.Open(replayPath, error)) {

@@ -13,15 +13,6 @@
 
 namespace {
 
-bool IsRunFile(const char* path) {
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  char head[16] = {};
-  const size_t n = std::fread(head, 1, sizeof head - 1, f);
-  std::fclose(f);
-  return n >= 14 && std::strncmp(head, "zandrolux-run ", 14) == 0;
-}
-
 // Boots a fresh game to its menu, plays the run through, and says whether it scores its claim.
 int CheckRun(const char* path) {
   runs::Run run;
@@ -80,7 +71,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zandrolux_replay FILE\n");
     return 2;
   }
-  if (IsRunFile(path)) return CheckRun(path);
+  if (runs::LooksLikeRun(path)) return CheckRun(path);
   replay::Reader tape;
   std::string error;
   if (!tape.Open(path, error)) {

@@ -99,6 +99,14 @@ int scoreInName(const std::string& name, int game) {
 
 }  // namespace
 
+bool LooksLikeRun(const std::string& path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) return false;
+  char head[sizeof kMagic] = {};
+  const size_t n = std::fread(head, 1, sizeof kMagic - 1, f.get());
+  return n == sizeof kMagic - 1 && std::memcmp(head, kMagic, n) == 0;
+}
+
 std::vector<uint8_t> Encode(const Run& run) {
   const Claim& c = run.claim;
   char played[64];

@@ -38,6 +38,9 @@ struct Run {
   std::vector<uint8_t> tape;  // every callback of the game, as a replay recording
 };
 
+// Whether the file starts as a run does (a replay recording of a whole session does not).
+bool LooksLikeRun(const std::string& path);
+
 std::vector<uint8_t> Encode(const Run& run);
 // False with one line in `error` naming what is wrong ("is cut off", "is damaged: ...",
 // "is not a zandrolux run").
