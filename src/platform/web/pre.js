@@ -5,8 +5,10 @@
 Module.noImageDecoding = true;
 Module.noAudioDecoding = true;
 
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+// Started as soon as the script has run, so reading IndexedDB overlaps the download and the
+// compilation of the game instead of following them.
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
   // XDG_DATA_HOME points here (web/main.cpp): the state file is /saves/zandrolux/state.
   FS.mkdir('/saves');
   FS.mount(FS.filesystems.IDBFS, {}, '/saves');

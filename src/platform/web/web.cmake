@@ -45,6 +45,10 @@ target_link_options(zandrolux_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
+  # The optimiser would otherwise fold every function with one caller into it, making the
+  # update one 140 KB function: the browser then compiles it for a second on the start's path
+  # and runs it unoptimised meanwhile.
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=500
   -lopenal -lidbfs.js
   --pre-js ${ZX_WEB_DIR}/pre.js
   --preload-file ${ZX_WEB_DATA}@/data)
