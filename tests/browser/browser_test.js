@@ -61,6 +61,18 @@ async function run(url) {
     check(true, `the menu is on screen ${Math.round(ms)} ms after the page opened`);
     check((await page.evaluate(() => Module.zxState())) === '', 'a new browser starts without a save');
 
+    // A new canvas size within the same art resolution loads everything again, but decodes no
+    // sprite sheet a second time; the menu comes back.
+    const sized = await status(page);
+    await page.setViewportSize({ width: 720, height: 540 });
+    await waitFor(page, 'the loader after a resize', (s) => s.loading, 5);
+    const resized = await waitFor(page, 'the menu after a resize', (s) => s.screen === MENU && !s.loading, 10);
+    check(sized.sheets > 10 && resized.sheets === sized.sheets,
+      `a resize reloads the art without decoding it again (${sized.sheets} sheets, then ${resized.sheets})`);
+    await page.setViewportSize({ width: 640, height: 480 });
+    await waitFor(page, 'the loader after the second resize', (s) => s.loading, 5);
+    await waitFor(page, 'the menu at 640 x 480 again', (s) => s.screen === MENU && !s.loading && s.frames > 2, 10);
+
     const audioBefore = await audioState(page);
     const mouse = await pickWithMouse(page, 40);
     check(mouse.after !== mouse.before, `a click on the calendar strip picks a game (${mouse.before} -> ${mouse.after})`);

@@ -78,7 +78,11 @@ inline PixelLevel HalveLevel(const PixelLevel& src) {
         }
       }
       const uint32_t n = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
-      for (int c = 0; c < 4; c++) out[4 * x + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+      if (n == 4) {  // the usual 2 x 2 block: a shift rather than four divisions
+        for (int c = 0; c < 4; c++) out[4 * x + c] = static_cast<uint8_t>((sum[c] + 2) >> 2);
+      } else {
+        for (int c = 0; c < 4; c++) out[4 * x + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+      }
     }
   }
   return dst;
@@ -148,15 +152,15 @@ inline PixelLevel Bordered(const PixelLevel& lv) {
   PixelLevel out;
   out.width = lv.width + 2;
   out.height = lv.height + 2;
-  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  // Appended row by row rather than cleared first and overwritten: the sheets are megabytes.
+  out.rgba.reserve(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
   for (int y = 0; y < out.height; y++) {
     const int sy = std::min(std::max(y - 1, 0), lv.height - 1);
     const uint8_t* from = lv.rgba.data() + static_cast<size_t>(sy) * static_cast<size_t>(lv.width) * 4;
-    uint8_t* to = out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4;
-    std::copy(from, from + 4, to);
-    std::copy(from, from + static_cast<size_t>(lv.width) * 4, to + 4);
-    std::copy(from + static_cast<size_t>(lv.width - 1) * 4, from + static_cast<size_t>(lv.width) * 4,
-              to + static_cast<size_t>(out.width - 1) * 4);
+    const uint8_t* last = from + static_cast<size_t>(lv.width - 1) * 4;
+    out.rgba.insert(out.rgba.end(), from, from + 4);
+    out.rgba.insert(out.rgba.end(), from, last + 4);
+    out.rgba.insert(out.rgba.end(), last, last + 4);
   }
   return out;
 }
@@ -319,12 +323,12 @@ inline PixelLevel CutRect(const uint8_t* rgba, int sheetW, int x, int y, int w, 
   PixelLevel out;
   out.width = w;
   out.height = h;
-  out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   const size_t rowBytes = static_cast<size_t>(w) * 4;
+  out.rgba.reserve(rowBytes * static_cast<size_t>(h));
   for (int r = 0; r < h; r++) {
     const uint8_t* from =
         rgba + ((static_cast<size_t>(y + r) * static_cast<size_t>(sheetW)) + static_cast<size_t>(x)) * 4;
-    std::copy(from, from + rowBytes, out.rgba.data() + static_cast<size_t>(r) * rowBytes);
+    out.rgba.insert(out.rgba.end(), from, from + rowBytes);
   }
   return out;
 }

@@ -1,8 +1,8 @@
 // Images of the browser backend: the desktop's sprite sheets (glfw/sheet.h), decoded and uploaded
 // between frames on the page's one thread. LoadImage only checks the PNG's header (so a missing or
 // too small sheet gives handle 0 at once) and queues the sheet; UpdateAsyncEvents decodes and
-// uploads queued sheets in load order while its time budget lasts, at least one a call, so the
-// loading screen keeps moving. Until then an image draws nothing, as on the desktop.
+// uploads queued sheets in load order while the frame's time budget lasts, at least one a frame,
+// so the loading screen keeps moving. Until then an image draws nothing, as on the desktop.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
@@ -21,14 +21,34 @@
 namespace zxweb {
 namespace {
 
-constexpr double kPumpMilliseconds = 12;
+// Decoding stops for the frame once it has taken this long. The frame loop runs at most four
+// updates to catch up after a long frame and forgives the rest, so a frame kept well under four
+// updates' time (67 ms) loses the loading screen no time; a budget per update would let a frame
+// that catches up four updates decode four sheets and overrun.
+constexpr double kPumpMillisecondsPerFrame = 25;
+
+int g_sheetsDecoded = 0;  // for the page's tests: decoded here, not taken back from the spares
+double g_pumpedThisFrame = 0;
+bool g_pumpedOneThisFrame = false;
 
 struct Image : zxglfw::Sheet {
   bool used = false;
   bool ready = false;
   unsigned long long order = 0;  // load order, for the queue
   std::string path;              // while queued
+  std::string file;              // the PNG it was planned from
 };
+
+// Sheets discarded while loading goes on. The loading screen's logo and font are loaded first on
+// their own and then again with everything else, and a change of canvas size that keeps the art's
+// resolution loads every sheet again as it was: a sheet loaded again unchanged is taken back from
+// here rather than decoded a second time. Emptied once nothing waits to be decoded.
+constexpr size_t kMaxSpares = 4;
+
+std::vector<Image>& Spares() {
+  static std::vector<Image> spares;
+  return spares;
+}
 
 unsigned long long g_nextOrder = 1;
 
@@ -56,6 +76,7 @@ void DeleteTextures(Image& img) {
 void Finish(Image& img) {
   std::vector<zxglfw::Chain> chains;
   const bool decoded = zxglfw::DecodeSheet(img.path, img.grid, img.trims, chains);
+  g_sheetsDecoded++;
   img.path.clear();
   img.path.shrink_to_fit();
   if (!decoded) return;  // stays queued no more, never ready
@@ -68,6 +89,11 @@ void Finish(Image& img) {
   img.ready = true;
 }
 
+void DropSpares() {
+  for (Image& spare : Spares()) DeleteTextures(spare);
+  Spares().clear();
+}
+
 Image* NextQueued() {
   Image* next = nullptr;
   for (Image& img : Images()) {
@@ -78,15 +104,27 @@ Image* NextQueued() {
 
 }  // namespace
 
+void NewImageFrame() {
+  g_pumpedThisFrame = 0;
+  g_pumpedOneThisFrame = false;
+}
+
 void PumpImageLoads() {
-  const double start = emscripten_get_now();
-  for (Image* img = NextQueued(); img != nullptr; img = NextQueued()) {
+  if (!Spares().empty() && NextQueued() == nullptr) DropSpares();
+  // At least one sheet a frame, so loading always moves on, however big the sheets are.
+  while (g_pumpedThisFrame < kPumpMillisecondsPerFrame || !g_pumpedOneThisFrame) {
+    Image* img = NextQueued();
+    if (img == nullptr) return;
+    const double start = emscripten_get_now();
     Finish(*img);
-    if (emscripten_get_now() - start >= kPumpMilliseconds) break;
+    g_pumpedThisFrame += emscripten_get_now() - start;
+    g_pumpedOneThisFrame = true;
   }
 }
 
 }  // namespace zxweb
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zx_sheets_decoded() { return zxweb::g_sheetsDecoded; }
 
 namespace zxglfw {
 
@@ -95,6 +133,7 @@ void DiscardAllImages() {
   FlushBatch();
   for (zxweb::Image& img : zxweb::Images()) zxweb::DeleteTextures(img);
   zxweb::Images().assign(1, zxweb::Image{});
+  zxweb::DropSpares();
 }
 
 }  // namespace zxglfw
@@ -113,6 +152,16 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   img.used = true;
   img.order = g_nextOrder++;
   img.path = file;
+  img.file = file;
+  auto& spares = Spares();
+  for (auto spare = spares.begin(); spare != spares.end(); ++spare) {
+    if (spare->file == file && spare->sheetW == w && spare->sheetH == h && spare->frameW == frameW &&
+        spare->frameH == frameH && spare->frames == frameCount && spare->centred == img.centred) {
+      img = std::move(*spare);  // decoded (or still queued) as it was
+      spares.erase(spare);
+      break;
+    }
+  }
   auto& images = Images();
   for (size_t i = 1; i < images.size(); i++) {
     if (!images[i].used) {
@@ -128,7 +177,16 @@ void DiscardImage(ImageHandle image) {
   zxweb::Image* img = zxweb::Find(image);
   if (img == nullptr) return;
   zxglfw::FlushBatch();  // quads batched this frame may still sample its textures
-  zxweb::DeleteTextures(*img);
+  auto& spares = zxweb::Spares();
+  if (img->ready || !img->path.empty()) {
+    if (spares.size() == zxweb::kMaxSpares) {
+      zxweb::DeleteTextures(spares.front());
+      spares.erase(spares.begin());
+    }
+    spares.push_back(std::move(*img));
+  } else {
+    zxweb::DeleteTextures(*img);
+  }
   *img = zxweb::Image{};
 }
 

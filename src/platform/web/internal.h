@@ -23,7 +23,8 @@ void RestoreLiveInput();
 bool TakeScreenshotRequest();  // F12 went down since the last frame
 
 // images.cpp
-void PumpImageLoads();  // decodes and uploads what was asked for, within a small budget
+void NewImageFrame();   // a frame begins: the image pump's budget starts afresh
+void PumpImageLoads();  // decodes and uploads what was asked for, within the frame's budget
 
 // audio.cpp
 void StartAudio();  // opens the sound device: from the player's first key, click or touch

@@ -205,6 +205,7 @@ void Frame(void* arg) {
   c_App& app = *static_cast<c_App*>(arg);
   PageState& p = P();
   RefreshSize();
+  NewImageFrame();
   if (!p.ended) RunUpdates(app);
   // Once per frame, after everything an update saved (the state and the runs kept beside it).
   SyncSaves();
