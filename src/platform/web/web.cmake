@@ -29,6 +29,9 @@ endif()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
 file(CREATE_LINK ${ZX_STB_DIR}/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
 target_include_directories(zandrolux_web SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb-include)
+# calloc.cpp clears with one bulk-memory instruction; malloc must stay a plain call there, or the
+# compiler would fold malloc and the clearing back into a call to calloc itself.
+set_source_files_properties(${ZX_WEB_DIR}/calloc.cpp PROPERTIES COMPILE_OPTIONS "-mbulk-memory;-fno-builtin-malloc")
 # clang finds constants some game files name for the reader but never read.
 target_compile_options(zandrolux_core PRIVATE -Wno-unused-const-variable)
 target_compile_options(zandrolux_web PRIVATE -Wno-unused-const-variable)
@@ -45,6 +48,7 @@ target_link_options(zandrolux_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
+  -mbulk-memory
   # The optimiser would otherwise fold every function with one caller into it, making the
   # update one 140 KB function: the browser then compiles it for a second on the start's path
   # and runs it unoptimised meanwhile.
