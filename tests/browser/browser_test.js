@@ -1,8 +1,10 @@
 // The browser build played in a real browser (scripts/browser-test): the page opens on the menu,
-// mouse clicks and finger taps on the calendar strip pick games, the first click starts the sound,
-// the keyboard starts game N (night flight), F12 saves a picture that shows the game, the bird
-// flies on its own (the held main button zooms it for points) to its crash, the score reaches the
-// menu's records, the save file and the kept runs, and all survive a reload of the page.
+// a resize reloads the art without decoding it again, mouse clicks and finger taps on the
+// calendar strip pick games, the first click starts the sound, F11, the page's button and the
+// browser's own way out share fullscreen, the keyboard starts game N (night flight), F12 saves a
+// picture that shows the game, the bird flies on its own (the held main button zooms it for
+// points) to its crash, the score reaches the menu's records, the save file and the kept runs, and
+// all survive a reload of the page.
 // usage: node browser_test.js URL
 'use strict';
 const fs = require('fs');
@@ -83,6 +85,30 @@ async function run(url) {
     const audioAfter = await audioState(page);
     check(audioBefore === 'none' && audioAfter === 'running',
       `sound starts with the first click (${audioBefore} -> ${audioAfter})`);
+
+    // F11 and the page's button share fullscreen with the browser's own way out (its Esc): the
+    // game keeps track, so one press of F11 always does what it says.
+    const fullscreen = async () => {
+      await page.waitForTimeout(400);
+      await waitFor(page, 'the menu after a change of fullscreen', (s) => s.screen === MENU && !s.loading, 10);
+      return page.evaluate(() => document.fullscreenElement !== null);
+    };
+    await page.keyboard.press('F11');
+    const f11 = await fullscreen();
+    await page.evaluate(() => document.exitFullscreen());
+    const left = !(await fullscreen());
+    await page.keyboard.press('F11');
+    const again = await fullscreen();
+    await page.keyboard.press('F11');
+    const windowed = !(await fullscreen());
+    await page.click('#fullscreen');
+    const button = await fullscreen();
+    await page.keyboard.press('F11');
+    const out = !(await fullscreen());
+    check(f11 && left && again && windowed && button && out,
+      `F11 goes fullscreen (${f11}), the browser leaves it (${left}), F11 goes back at once (${again}) and ` +
+      `leaves (${windowed}); after the page's button (${button}) F11 leaves at once (${out})`);
+
     await startGame(page, GAME_N);
     check(true, 'the keyboard starts game N');
     await page.keyboard.down('Space');  // zoom: more points

@@ -68,6 +68,17 @@ void Release(int code) {
 
 // ---- keyboard ----
 
+}  // namespace
+
+// A key the page presses for the player: held for the next update, released after it.
+void TapKey(int code) {
+  if (code <= 0 || code >= kKeyCount || In().down[code]) return;
+  Press(code);
+  Release(code);
+}
+
+namespace {
+
 // Key code of the game for a DOM key `code`, or 0 for keys the game never reads.
 int KeyCodeFromDom(const char* code) {
   const size_t n = std::strlen(code);

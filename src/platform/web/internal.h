@@ -21,6 +21,7 @@ void ApplyInputState(const replay::Inputs& in);
 void KeepLiveInput();
 void RestoreLiveInput();
 bool TakeScreenshotRequest();  // F12 went down since the last frame
+void TapKey(int code);         // a key pressed and released for the player, between updates
 
 // images.cpp
 void NewImageFrame();   // a frame begins: the image pump's budget starts afresh

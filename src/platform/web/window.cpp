@@ -38,6 +38,7 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr int kMaxCatchUp = 4;  // updates per frame at most; a longer stall is forgiven
+constexpr int kKeyF11 = 122;    // the game's fullscreen key
 
 struct PageState {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -52,6 +53,7 @@ struct PageState {
   bool saveFailureReported = false;
   int framesShown = 0, updatesRun = 0;
   bool syncWanted = false;  // the save folder changed: write it to IndexedDB after this frame
+  bool fullscreen = false;  // what the game believes, from its last request
   // The clock, date and canvas size stand still for the length of a callback; a watched run
   // pins its recorded ones over them, the live pin waiting meanwhile.
   bool pinned = false;
@@ -114,6 +116,23 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
   FocusChanged(type == EMSCRIPTEN_EVENT_FOCUS);
+  return EM_FALSE;
+}
+
+// The browser ends fullscreen by itself on its own Esc or its menu, the page's Fullscreen button
+// starts it without the game, and it refuses a request that no key or click came just before
+// (a setting kept from an earlier visit). The game hears each as the press of its fullscreen key,
+// as if the player had pressed it, so its picture of the window (and the options' label) stays
+// true, and the next F11 does what it says.
+void FullscreenIs(bool now) {
+  PageState& p = P();
+  if (now == p.fullscreen) return;
+  p.fullscreen = now;
+  TapKey(kKeyF11);
+}
+
+EM_BOOL OnFullscreenChange(int, const EmscriptenFullscreenChangeEvent* e, void*) {
+  FullscreenIs(e->isFullscreen);
   return EM_FALSE;
 }
 
@@ -225,6 +244,11 @@ const replay::Inputs* Pinned() { return P().pinned ? &P().pin : nullptr; }
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_frames_shown() { return zxweb::P().framesShown; }
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_updates_run() { return zxweb::P().updatesRun; }
 
+// The browser said no to fullscreen (SetGlfwWindow).
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_fullscreen_refused() {
+  zxweb::FullscreenIs(EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Backend entry points
 // ---------------------------------------------------------------------------------------------
@@ -253,6 +277,8 @@ bool OpenWebCanvas() {
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, zxweb::OnVisibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, zxweb::OnFocus);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, zxweb::OnFocus);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
+                                           zxweb::OnFullscreenChange);
   return true;
 }
 
@@ -313,10 +339,17 @@ DesktopMode GetGlfwDesktopMode() {
 // The canvas always fills the page, so only fullscreen itself changes: the browser asks for a
 // recent key press or click before it grants it, which the key that asked for it provides.
 void SetGlfwWindow(int, int, int, int, int, int, int, int, bool fullscreen) {
+  P().fullscreen = fullscreen;
   if (fullscreen) {
     EM_ASM({
       const stage = document.getElementById('stage') || document.documentElement;
-      if (!document.fullscreenElement && stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+      const refused = () => Module._zx_fullscreen_refused();
+      if (document.fullscreenElement) return;
+      if (stage.requestFullscreen) {
+        stage.requestFullscreen().catch(refused);
+      } else {
+        refused();
+      }
     });
   } else {
     EM_ASM({ if (document.fullscreenElement) document.exitFullscreen().catch(() => {}); });
