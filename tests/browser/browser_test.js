@@ -54,10 +54,43 @@ async function pickWithFinger(page, x) {
   return { before, after: (await status(page)).game };
 }
 
+// A pad in the browser's standard layout that the test holds and releases (headless chromium has
+// no pads of its own): window.zxTestPad.
+function fakePad() {
+  const pad = {
+    id: 'Zandrolux test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  window.zxTestPad = pad;
+  Object.defineProperty(navigator, 'getGamepads', { value: () => [pad, null, null, null] });
+}
+
+async function padHolds(page, what, seconds) {
+  await page.evaluate((w) => {
+    const pad = window.zxTestPad;
+    pad.axes = w.axes || [0, 0, 0, 0];
+    pad.buttons.forEach((b, i) => {
+      b.pressed = (w.buttons || []).includes(i);
+      b.value = b.pressed ? 1 : 0;
+    });
+    pad.timestamp++;
+  }, what);
+  await page.waitForTimeout(seconds * 1000);
+}
+
+// Fingers put down, moved and lifted on the canvas, as a touch screen sends them (one session
+// carries a whole gesture).
+async function touches(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
 async function run(url) {
   const browser = await launch();
   try {
     const page = await newPage(browser, { hasTouch: true });
+    await page.addInitScript(fakePad);
 
     const ms = await openMenu(page, url);
     check(true, `the menu is on screen ${Math.round(ms)} ms after the page opened`);
@@ -142,6 +175,33 @@ async function run(url) {
     check(back.recent === last.score && back.best >= last.score, `after the reload N's records still hold the score (best ${back.best}, latest ${back.recent})`);
     const runs = await page.evaluate(() => Module.zxRuns());
     check(runs.some((name) => name.startsWith(`N-${last.score}-`)), `the run that scored is kept too (${runs.join(', ')})`);
+
+    // Two fingers at once, as the on-screen pad and buttons are played.
+    const gesture = await page.context().newCDPSession(page);
+    await touches(gesture, 'touchStart', [[100, 200], [500, 200]]);
+    await page.waitForTimeout(200);
+    const two = (await status(page)).fingers;
+    await touches(gesture, 'touchMove', [[110, 210], [490, 190]]);
+    await touches(gesture, 'touchEnd', []);
+    await gesture.detach();
+    await page.waitForTimeout(200);
+    const none = (await status(page)).fingers;
+    check(two === 2 && none === 0, `two fingers on the screen are two touches for the game (${two}, then ${none})`);
+
+    // A pad: the stick and the d-pad move along the calendar, its A button starts the game.
+    const padStart = (await status(page)).game;
+    await padHolds(page, { axes: [1, 0, 0, 0] }, 0.3);
+    await padHolds(page, {}, 0.3);
+    const padStick = (await status(page)).game;
+    await padHolds(page, { buttons: [15] }, 0.15);  // d-pad right
+    await padHolds(page, {}, 0.3);
+    const padDpad = (await status(page)).game;
+    check(padStick !== padStart && padDpad !== padStick,
+      `a pad's stick and d-pad move along the calendar (${padStart} -> ${padStick} -> ${padDpad})`);
+    await padHolds(page, { buttons: [0] }, 0.15);
+    await padHolds(page, {}, 0);
+    const padGame = await waitFor(page, 'a game started with the pad', (s) => s.screen !== MENU, 5).catch(() => null);
+    check(padGame !== null, `the pad's A button starts game ${padDpad}`);
     check(page.errors.length === 0, `no errors on the page${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
   } finally {
     await browser.close();

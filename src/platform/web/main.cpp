@@ -16,7 +16,7 @@ c_MyApp* g_app = nullptr;
 
 // For the page's tests and benchmark (Module.zxStatus in pre.js), read only: the screen (1 menu,
 // 10 playing), the game highlighted or played (1..26), whether the loader is still at work, the
-// score, and that game's best and most recent recorded scores.
+// score, that game's best and most recent recorded scores, and the fingers the game sees down.
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_status(int what) {
   if (g_app == nullptr) return -1;
   const int game = g_app->m_Game >= 1 && g_app->m_Game <= 26 ? g_app->m_Game : 1;
@@ -27,6 +27,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zx_status(int what) {
     case 3: return g_app->m_Score;
     case 4: return g_app->m_Records[(game - 1) * 10];
     case 5: return g_app->m_Records[260 + (game - 1) * 10];
+    case 6: {
+      int fingers = 0;
+      for (int i = 0; i < 10; i++) fingers += g_app->m_TouchDown[i] != 0 ? 1 : 0;
+      return fingers;
+    }
     default: return -1;
   }
 }

@@ -69,12 +69,13 @@ Module.zxRuns = function () {
 
 // Where the game is, for the page's tests and benchmark: screen (1 menu, 10 playing), game (1..26),
 // loading (true while the loader works), score, best and recent (that game's recorded scores),
-// frames drawn, updates run and sprite sheets decoded so far; null until the game has started.
+// fingers (touches the game sees down), frames drawn, updates run and sprite sheets decoded so
+// far; null until the game has started.
 Module.zxStatus = function () {
   if (!Module.calledRun) return null;  // the game has not started yet
   const s = Module._zx_status;
   return {
-    screen: s(0), game: s(1), loading: s(2) !== 0, score: s(3), best: s(4), recent: s(5),
+    screen: s(0), game: s(1), loading: s(2) !== 0, score: s(3), best: s(4), recent: s(5), fingers: s(6),
     frames: Module._zx_frames_shown(), updates: Module._zx_updates_run(), sheets: Module._zx_sheets_decoded(),
   };
 };
