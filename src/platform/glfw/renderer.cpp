@@ -247,6 +247,17 @@ unsigned UseProgramFor(int i) {
   return program;
 }
 
+bool BuildNextProgram() {
+  Renderer& rd = R();
+  for (int i = 0; i < 4; i++) {
+    if (rd.programs[i] == 0 && !rd.programFailed[i]) {
+      UseProgramFor(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool InitRenderer() {
   Renderer& rd = R();
   if (!gl::Load()) {

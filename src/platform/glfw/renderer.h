@@ -9,6 +9,9 @@ void ShutdownRenderer();
 void BeginFrame(int fbW, int fbH);
 void EndFrame();        // draws everything batched since BeginFrame
 void FlushBatch();      // draws what is batched so far (before a texture goes away)
+// Builds one shader program that no frame has needed yet, so the frame that first needs it does
+// not wait for it; false once all are built.
+bool BuildNextProgram();
 int DrawCallsLastFrame();
 double FillLastFrame();  // pixels the last finished frame's triangles covered
 double FilteredFillLastFrame();  // the part of them that filtered texels (turned or scaled sprites)

@@ -104,6 +104,8 @@ Image* NextQueued() {
 
 }  // namespace
 
+bool ImagesWaiting() { return NextQueued() != nullptr; }
+
 void NewImageFrame() {
   g_pumpedThisFrame = 0;
   g_pumpedOneThisFrame = false;

@@ -26,6 +26,7 @@ void TapKey(int code);         // a key pressed and released for the player, bet
 // images.cpp
 void NewImageFrame();   // a frame begins: the image pump's budget starts afresh
 void PumpImageLoads();  // decodes and uploads what was asked for, within the frame's budget
+bool ImagesWaiting();   // a sheet is still to be decoded
 
 // audio.cpp
 void StartAudio();  // opens the sound device: from the player's first key, click or touch

@@ -52,6 +52,7 @@ struct PageState {
   bool savesOff = false;  // the state file could not be read nor moved aside: never overwrite it
   bool saveFailureReported = false;
   int framesShown = 0, updatesRun = 0;
+  bool programsBuilt = false;
   bool syncWanted = false;  // the save folder changed: write it to IndexedDB after this frame
   bool fullscreen = false;  // what the game believes, from its last request
   // The clock, date and canvas size stand still for the length of a callback; a watched run
@@ -218,6 +219,10 @@ void RunUpdates(c_App& app) {
   if (TakeScreenshotRequest()) SavePicture(p.fbW, p.fbH);
   zxglfw::EndFrame();
   p.framesShown++;
+  // The loading screen needs one shader program, the menu the others: built one a frame once no
+  // sprite sheet waits, while the loader only counts its steps. On a software renderer they
+  // would otherwise cost the menu's first frame 50 to 100 ms.
+  if (!p.programsBuilt && !ImagesWaiting()) p.programsBuilt = !zxglfw::BuildNextProgram();
 }
 
 void Frame(void* arg) {
