@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -13,9 +14,7 @@ void runGame(benchmark::State& state, int game) {
   headless::Reset();
   SetSeed(1234);
   auto app = std::make_unique<c_MyApp>();
-  app->p_OnCreate();
-  app->p_OnRender();
-  for (int i = 0; i < 100 && app->m_Reload != 0; i++) headless::Update(*app);
+  headless::BootToMenu(*app);
   app->m_Game = game;
   app->m_Mode = 11;
   headless::Update(*app);

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/runs.h"
+#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 #include "platform/input_tape.h"
 #include "platform/replay.h"
@@ -43,9 +44,7 @@ void PlayLikeInput(int n) {
 void RecordingPerUpdate(benchmark::State& state) {
   headless::Reset();
   auto app = std::make_unique<c_MyApp>();
-  headless::Create(*app);
-  headless::Render(*app);
-  for (int i = 0; i < 200 && app->m_Reload != 0; i++) headless::Update(*app);
+  headless::BootToMenu(*app);
   app->m_Game = 1;
   app->m_Mode = 11;
   app->p_RunTake(2);  // the game's first update starts the recording
@@ -93,9 +92,7 @@ BENCHMARK(OneHourOfInputsPlayedBack)->Unit(benchmark::kMillisecond)->Iterations(
 void DemosPlayedThrough(benchmark::State& state) {
   headless::Reset();
   auto app = std::make_unique<c_MyApp>();
-  headless::Create(*app);
-  headless::Render(*app);
-  for (int i = 0; i < 200 && app->m_Reload != 0; i++) headless::Update(*app);
+  headless::BootToMenu(*app);
   std::vector<runs::Run> demos;
   double playedSeconds = 0;
   for (int game = 1; game <= 26; game++) {

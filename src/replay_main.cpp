@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/replay_summary.h"
 #include "app/runs.h"
+#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -29,12 +30,7 @@ int CheckRun(const char* path) {
               played, claim.by.c_str());
   headless::Reset();
   c_MyApp* app = c_MyApp::m_new();
-  headless::Create(*app);
-  headless::Render(*app);
-  for (int i = 0; i < 200 && app->m_Reload != 0; i++) {
-    headless::AdvanceMillisecs(16);
-    headless::Update(*app);
-  }
+  headless::BootToMenu(*app);
   const bool started = app->p_WatchRun(run, 0);
   if (started) app->p_WatchAll();
   const bool ended = app->m_LastWatchEnded == 1;

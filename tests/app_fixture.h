@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 
 class AppTest : public ::testing::Test {
@@ -15,24 +16,14 @@ class AppTest : public ::testing::Test {
 
   void SetUp() override {
     headless::Reset();
-    SetSeed(1234);
-    // The module globals outlive an application: every test starts from their start values.
-    bb_Zandrolux_jscrw = 640;
-    bb_Zandrolux_jscrh = 480;
-    bb_Zandrolux_overscan = 0;
-    bb_Zandrolux_DebugMode = 0;
-    bb_Zandrolux_iCadeControls = 0;
+    headless::FreshModuleState();  // the module globals outlive an application
     app = std::make_unique<c_MyApp>();
   }
   void TearDown() override { app.reset(); }
 
   // p_OnCreate, then updates until the staged loader has finished, with one render first so
   // that the scales and visible extents are those of the window.
-  void Boot() {
-    app->p_OnCreate();
-    headless::Render(*app);
-    for (int i = 0; i < 200 && app->m_Reload != 0; i++) Step();
-  }
+  void Boot() { headless::BootToMenu(*app); }
   void Step(int n = 1) {
     for (int i = 0; i < n; i++) {
       headless::AdvanceMillisecs(16);

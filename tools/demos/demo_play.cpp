@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "demos/pilots.h"
+#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 
 namespace demos {
@@ -54,16 +55,9 @@ Attempt PlayAttempt(int game, int attempt) {
   headless::Reset();
   headless::SetDate(2026, 12, 1);
   headless::SetRunsFolder(ScratchFolder());
-  bb_Zandrolux_jscrw = 640;
-  bb_Zandrolux_jscrh = 480;
-  bb_Zandrolux_overscan = 0;
-  bb_Zandrolux_DebugMode = 0;
-  bb_Zandrolux_iCadeControls = 0;
-  SetSeed(1234);
+  headless::FreshModuleState();
   auto app = std::make_unique<c_MyApp>();
-  headless::Create(*app);
-  headless::Render(*app);
-  for (int i = 0; i < 200 && app->m_Reload != 0; i++) Step(*app);
+  headless::BootToMenu(*app);
 
   // The attempt's moment on the clock seeds the game, as the menu does when a player starts it.
   headless::SetMillisecs(60000 + 7919 * attempt);

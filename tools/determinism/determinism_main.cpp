@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -112,19 +113,9 @@ uint64_t Fingerprint(const c_MyApp& app) {
 // scales, then updates until the loader is done.
 std::unique_ptr<c_MyApp> Boot() {
   headless::Reset();
-  SetSeed(1234);
-  bb_Zandrolux_jscrw = 640;
-  bb_Zandrolux_jscrh = 480;
-  bb_Zandrolux_overscan = 0;
-  bb_Zandrolux_DebugMode = 0;
-  bb_Zandrolux_iCadeControls = 0;
+  headless::FreshModuleState();
   auto app = std::make_unique<c_MyApp>();
-  app->p_OnCreate();
-  headless::Render(*app);
-  for (int i = 0; i < 200 && app->m_Reload != 0; i++) {
-    headless::AdvanceMillisecs(16);
-    headless::Update(*app);
-  }
+  headless::BootToMenu(*app);
   return app;
 }
 
