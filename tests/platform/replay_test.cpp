@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "games/soak.h"
+#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 #include "platform/replay.h"
 
@@ -35,12 +36,7 @@ std::vector<uint8_t> readBytes(const std::string& path) {
 // Module globals outlive an application: both runs start from the same values.
 void freshGlobals() {
   headless::Reset();
-  SetSeed(1234);
-  bb_Zandrolux_jscrw = 640;
-  bb_Zandrolux_jscrh = 480;
-  bb_Zandrolux_overscan = 0;
-  bb_Zandrolux_DebugMode = 0;
-  bb_Zandrolux_iCadeControls = 0;
+  headless::FreshModuleState();
 }
 
 struct Outcome {
