@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/framework.h"
+#include "platform/glfw/input_state.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
 
@@ -17,19 +18,10 @@ namespace {
 constexpr int kMouseLeft = 1;
 constexpr int kTouch0 = 384;
 constexpr int kCloseRequest = 432;
-constexpr int kCharQueueSize = 256;
 
-struct Input {
-  std::array<bool, kKeyCount> down{};
-  std::array<int, kKeyCount> hits{};
-  std::array<bool, kKeyCount> releaseAfterUpdate{};
+struct Input : InputState {
   std::array<bool, GLFW_KEY_LAST + 1> physical{};  // both Shift keys share one code
-  float mouseX = 0, mouseY = 0;
   float pointerScaleX = 1, pointerScaleY = 1;
-  float joy[kMaxPads][2][2] = {};
-  bool keyboard = false;
-  std::array<int, kCharQueueSize> chars{};
-  int charHead = 0, charCount = 0;
 };
 
 Input& In() {
@@ -37,25 +29,8 @@ Input& In() {
   return in;
 }
 
-void Press(int code) {
-  Input& in = In();
-  if (code <= 0 || code >= kKeyCount) return;
-  if (!in.down[code]) in.hits[code]++;
-  in.down[code] = true;
-  in.releaseAfterUpdate[code] = false;
-}
-
-// A key pressed and released between two updates still reads as held for the next update, so
-// a quick tap is never lost by screens that look at the held state.
-void Release(int code) {
-  if (code <= 0 || code >= kKeyCount) return;
-  Input& in = In();
-  if (in.hits[code] > 0) {
-    in.releaseAfterUpdate[code] = true;
-  } else {
-    in.down[code] = false;
-  }
-}
+void Press(int code) { In().Press(code); }
+void Release(int code) { In().Release(code); }
 
 // Whether any physical key other than `except` still holds `code` down.
 bool OtherKeyHolds(int code, int except) {
@@ -101,10 +76,7 @@ void OnCursor(GLFWwindow*, double x, double y) {
 }
 
 void OnChar(GLFWwindow*, unsigned int codepoint) {
-  Input& in = In();
-  if (!in.keyboard || in.charCount >= kCharQueueSize || codepoint == 0 || codepoint > 0x10ffff) return;
-  in.chars[(in.charHead + in.charCount) % kCharQueueSize] = static_cast<int>(codepoint);
-  in.charCount++;
+  if (codepoint <= 0x10ffff) In().QueueChar(static_cast<int>(codepoint));
 }
 
 // The game decides whether a close request ends it: GLFW is told not to close, and the request
@@ -208,51 +180,13 @@ void BeforeUpdate() {
 
 void AfterUpdate() {
   TapeAfter();
-  Input& in = In();
-  in.hits.fill(0);
-  for (int code = 0; code < kKeyCount; code++) {
-    if (in.releaseAfterUpdate[code]) {
-      in.releaseAfterUpdate[code] = false;
-      in.down[code] = false;
-    }
-  }
+  In().EndUpdate();
 }
 
-void CaptureInputState(replay::Inputs& out) {
-  const Input& in = In();
-  out.down = in.down;
-  for (int k = 0; k < kKeyCount; k++) out.hits[k] = static_cast<uint8_t>(in.hits[k] > 255 ? 255 : in.hits[k]);
-  out.mouseX = out.touch[0][0] = in.mouseX;
-  out.mouseY = out.touch[0][1] = in.mouseY;
-  for (int p = 0; p < kMaxPads && p < replay::kPads; p++) {
-    for (int s = 0; s < 2; s++) {
-      out.joy[p][s][0] = in.joy[p][s][0];
-      out.joy[p][s][1] = in.joy[p][s][1];
-    }
-  }
-  out.chars.clear();
-  for (int i = 0; i < in.charCount; i++) out.chars.push_back(in.chars[(in.charHead + i) % kCharQueueSize]);
-}
+void CaptureInputState(replay::Inputs& out) { In().Capture(out); }
+void ApplyInputState(const replay::Inputs& from) { In().Apply(from); }
 
-void ApplyInputState(const replay::Inputs& from) {
-  Input& in = In();
-  in.down = from.down;
-  for (int k = 0; k < kKeyCount; k++) in.hits[k] = from.hits[k];
-  in.releaseAfterUpdate.fill(false);
-  in.mouseX = from.mouseX;
-  in.mouseY = from.mouseY;
-  for (int p = 0; p < kMaxPads && p < replay::kPads; p++) {
-    for (int s = 0; s < 2; s++) {
-      in.joy[p][s][0] = from.joy[p][s][0];
-      in.joy[p][s][1] = from.joy[p][s][1];
-    }
-  }
-  in.charHead = 0;
-  in.charCount = 0;
-  for (int c : from.chars) {
-    if (in.charCount < kCharQueueSize) in.chars[in.charCount++] = c;
-  }
-}
+InputState& LiveInput() { return In(); }
 
 namespace {
 Input& KeptLive() {
@@ -276,41 +210,3 @@ void SetPointerScale(float sx, float sy) {
 }
 
 }  // namespace zxglfw
-
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Framework input operations
-// ---------------------------------------------------------------------------------------------
-
-using zxglfw::In;
-
-bool KeyDown(int code) { return code >= 0 && code < kKeyCount && In().down[code]; }
-int KeyHit(int code) { return (code >= 0 && code < kKeyCount) ? In().hits[code] : 0; }
-float MouseX() { return In().mouseX; }
-float MouseY() { return In().mouseY; }
-float TouchX(int i) { return i == 0 ? In().mouseX : 0; }
-float TouchY(int i) { return i == 0 ? In().mouseY : 0; }
-
-float JoyX(int stick, int pad) {
-  return (stick >= 0 && stick <= 1 && pad >= 0 && pad < zxglfw::kMaxPads) ? In().joy[pad][stick][0] : 0;
-}
-
-float JoyY(int stick, int pad) {
-  return (stick >= 0 && stick <= 1 && pad >= 0 && pad < zxglfw::kMaxPads) ? In().joy[pad][stick][1] : 0;
-}
-
-int GetChar() {
-  zxglfw::Input& in = In();
-  if (!in.keyboard || in.charCount == 0) return 0;
-  const int c = in.chars[in.charHead];
-  in.charHead = (in.charHead + 1) % zxglfw::kCharQueueSize;
-  in.charCount--;
-  return c;
-}
-
-void EnableKeyboard() { In().keyboard = true; }
-
-// Letters typed while the queue is off are never seen, and none are left over for later.
-void DisableKeyboard() {
-  In().keyboard = false;
-  In().charHead = In().charCount = 0;
-}

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/framework.h"
+#include "platform/glfw/input_state.h"
 #include "platform/glfw/rules.h"
 #include "platform/web/internal.h"
 
@@ -21,24 +22,14 @@ namespace {
 constexpr int kMouseLeft = 1;
 constexpr int kControl = 17;
 constexpr int kTouch0 = 384;
-constexpr int kTouches = 10;
+constexpr int kTouches = zxglfw::kFingers;
 constexpr int kF12 = 123;
-constexpr int kCharQueueSize = 256;
 
-struct Input {
-  std::array<bool, kKeyCount> down{};
-  std::array<int, kKeyCount> hits{};
-  std::array<bool, kKeyCount> releaseAfterUpdate{};
+struct Input : zxglfw::InputState {
   std::array<int, kKeyCount> held{};  // physical keys holding each code (both Shifts share one)
-  float mouseX = 0, mouseY = 0;
-  float touchX[kTouches] = {}, touchY[kTouches] = {};
   long touchId[kTouches] = {};
   bool touchUsed[kTouches] = {};
   float scaleX = 1, scaleY = 1, left = 0, top = 0;
-  float joy[zxglfw::kMaxPads][2][2] = {};
-  bool keyboard = false;
-  std::array<int, kCharQueueSize> chars{};
-  int charHead = 0, charCount = 0;
   bool screenshotWanted = false;
 };
 
@@ -47,24 +38,8 @@ Input& In() {
   return in;
 }
 
-void Press(int code) {
-  Input& in = In();
-  if (code <= 0 || code >= kKeyCount) return;
-  if (!in.down[code]) in.hits[code]++;
-  in.down[code] = true;
-  in.releaseAfterUpdate[code] = false;
-}
-
-// A key pressed and released between two updates still reads as held for the next update.
-void Release(int code) {
-  if (code <= 0 || code >= kKeyCount) return;
-  Input& in = In();
-  if (in.hits[code] > 0) {
-    in.releaseAfterUpdate[code] = true;
-  } else {
-    in.down[code] = false;
-  }
-}
+void Press(int code) { In().Press(code); }
+void Release(int code) { In().Release(code); }
 
 // ---- keyboard ----
 
@@ -127,12 +102,7 @@ int TypedCharacter(const char* key) {
   return s[length] == 0 && c >= 32 && c != 127 ? c : 0;
 }
 
-void QueueCharacter(int c) {
-  Input& in = In();
-  if (!in.keyboard || in.charCount >= kCharQueueSize || c <= 0 || c > 0x10ffff) return;
-  in.chars[(in.charHead + in.charCount) % kCharQueueSize] = c;
-  in.charCount++;
-}
+void QueueCharacter(int c) { In().QueueChar(c); }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   StartAudio();
@@ -309,16 +279,7 @@ void BeforeUpdate() {
   for (int pad = 0; pad < zxglfw::kMaxPads; pad++) ReadPad(pad, sampled);
 }
 
-void AfterUpdate() {
-  Input& in = In();
-  in.hits.fill(0);
-  for (int code = 0; code < kKeyCount; code++) {
-    if (in.releaseAfterUpdate[code]) {
-      in.releaseAfterUpdate[code] = false;
-      in.down[code] = false;
-    }
-  }
-}
+void AfterUpdate() { In().EndUpdate(); }
 
 void SetPointerScale(float sx, float sy, float left, float top) {
   Input& in = In();
@@ -329,49 +290,8 @@ void SetPointerScale(float sx, float sy, float left, float top) {
   in.top = top;
 }
 
-void CaptureInputState(replay::Inputs& out) {
-  const Input& in = In();
-  out.down = in.down;
-  for (int k = 0; k < kKeyCount; k++) out.hits[k] = static_cast<uint8_t>(in.hits[k] > 255 ? 255 : in.hits[k]);
-  out.mouseX = in.mouseX;
-  out.mouseY = in.mouseY;
-  for (int i = 0; i < kTouches && i < replay::kTouches; i++) {
-    out.touch[i][0] = i == 0 ? in.mouseX : in.touchX[i];
-    out.touch[i][1] = i == 0 ? in.mouseY : in.touchY[i];
-  }
-  for (int p = 0; p < zxglfw::kMaxPads && p < replay::kPads; p++) {
-    for (int s = 0; s < 2; s++) {
-      out.joy[p][s][0] = in.joy[p][s][0];
-      out.joy[p][s][1] = in.joy[p][s][1];
-    }
-  }
-  out.chars.clear();
-  for (int i = 0; i < in.charCount; i++) out.chars.push_back(in.chars[(in.charHead + i) % kCharQueueSize]);
-}
-
-void ApplyInputState(const replay::Inputs& from) {
-  Input& in = In();
-  in.down = from.down;
-  for (int k = 0; k < kKeyCount; k++) in.hits[k] = from.hits[k];
-  in.releaseAfterUpdate.fill(false);
-  in.mouseX = from.mouseX;
-  in.mouseY = from.mouseY;
-  for (int i = 1; i < kTouches && i < replay::kTouches; i++) {
-    in.touchX[i] = from.touch[i][0];
-    in.touchY[i] = from.touch[i][1];
-  }
-  for (int p = 0; p < zxglfw::kMaxPads && p < replay::kPads; p++) {
-    for (int s = 0; s < 2; s++) {
-      in.joy[p][s][0] = from.joy[p][s][0];
-      in.joy[p][s][1] = from.joy[p][s][1];
-    }
-  }
-  in.charHead = 0;
-  in.charCount = 0;
-  for (int c : from.chars) {
-    if (in.charCount < kCharQueueSize) in.chars[in.charCount++] = c;
-  }
-}
+void CaptureInputState(replay::Inputs& out) { In().Capture(out); }
+void ApplyInputState(const replay::Inputs& from) { In().Apply(from); }
 
 namespace {
 Input& KeptLive() {
@@ -391,40 +311,6 @@ bool TakeScreenshotRequest() {
 
 }  // namespace zxweb
 
-// ---------------------------------------------------------------------------------------------
-// [SECTION] Framework input operations
-// ---------------------------------------------------------------------------------------------
-
-using zxweb::In;
-
-bool KeyDown(int code) { return code >= 0 && code < kKeyCount && In().down[code]; }
-int KeyHit(int code) { return (code >= 0 && code < kKeyCount) ? In().hits[code] : 0; }
-float MouseX() { return In().mouseX; }
-float MouseY() { return In().mouseY; }
-float TouchX(int i) { return i == 0 ? In().mouseX : (i > 0 && i < zxweb::kTouches ? In().touchX[i] : 0); }
-float TouchY(int i) { return i == 0 ? In().mouseY : (i > 0 && i < zxweb::kTouches ? In().touchY[i] : 0); }
-
-float JoyX(int stick, int pad) {
-  return (stick >= 0 && stick <= 1 && pad >= 0 && pad < zxglfw::kMaxPads) ? In().joy[pad][stick][0] : 0;
-}
-
-float JoyY(int stick, int pad) {
-  return (stick >= 0 && stick <= 1 && pad >= 0 && pad < zxglfw::kMaxPads) ? In().joy[pad][stick][1] : 0;
-}
-
-int GetChar() {
-  zxweb::Input& in = In();
-  if (!in.keyboard || in.charCount == 0) return 0;
-  const int c = in.chars[in.charHead];
-  in.charHead = (in.charHead + 1) % zxweb::kCharQueueSize;
-  in.charCount--;
-  return c;
-}
-
-void EnableKeyboard() { In().keyboard = true; }
-
-// Letters typed while the queue is off are never seen, and none are left over for later.
-void DisableKeyboard() {
-  In().keyboard = false;
-  In().charHead = In().charCount = 0;
-}
+namespace zxglfw {
+InputState& LiveInput() { return zxweb::In(); }
+}  // namespace zxglfw

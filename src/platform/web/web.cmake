@@ -1,9 +1,9 @@
 # The browser build, included by CMakeLists.txt under emcmake: the game's own sources with the web
-# backend (and the desktop's GL renderer and sprite sheets, which WebGL2 runs as they are) linked
-# into ${CMAKE_BINARY_DIR}/site/: index.html, zandrolux.js, zandrolux.wasm and zandrolux.data, a
-# folder any static web server can serve. The art and sound come ready-made from a native build's
-# data folder, ZX_WEB_DATA (scripts/web builds it first). Single-threaded, so no special headers
-# are needed from the server.
+# backend (and the desktop's GL renderer, sprite sheets and input bookkeeping, which the browser
+# runs as they are) linked into ${CMAKE_BINARY_DIR}/site/: index.html, zandrolux.js,
+# zandrolux.wasm and zandrolux.data, a folder any static web server can serve. The art and sound
+# come ready-made from a native build's data folder, ZX_WEB_DATA (scripts/web builds it first).
+# Single-threaded, so no special headers are needed from the server.
 set(ZX_WEB_DATA "" CACHE PATH "data folder of a native build, packed into zandrolux.data")
 if(NOT EXISTS "${ZX_WEB_DATA}/fonts/shadow_editundo.png")
   message(FATAL_ERROR "ZX_WEB_DATA must name a native build's data folder (scripts/web builds one)")
@@ -16,6 +16,7 @@ set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(ZX_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB ZX_WEB_SOURCES CONFIGURE_DEPENDS ${ZX_WEB_DIR}/*.cpp)
 add_executable(zandrolux_web ${ZX_WEB_SOURCES}
+  ${CMAKE_SOURCE_DIR}/src/platform/glfw/input_state.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/glfw/renderer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/glfw/sheet.cpp
   $<TARGET_OBJECTS:zandrolux_core>)
