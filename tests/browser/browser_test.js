@@ -134,6 +134,8 @@ async function run(url) {
     const again = await fullscreen();
     await page.keyboard.press('F11');
     const windowed = !(await fullscreen());
+    await page.mouse.move(300, 20);  // the button shows while the pointer moves
+    await page.mouse.move(320, 12);
     await page.click('#fullscreen');
     const button = await fullscreen();
     await page.keyboard.press('F11');

@@ -59,7 +59,10 @@ target_link_options(zandrolux_web PRIVATE
   --preload-file ${ZX_WEB_DATA}@/data)
 
 # The page itself, and the game's icon as the tab's.
-add_custom_command(TARGET zandrolux_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZX_WEB_DIR}/index.html ${ZX_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZX_WEB_DATA}/icons/zandrolux-32.png ${ZX_SITE_DIR}/favicon.png
+add_custom_command(OUTPUT ${ZX_SITE_DIR}/index.html ${ZX_SITE_DIR}/favicon.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZX_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZX_WEB_DIR}/index.html ${ZX_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZX_WEB_DATA}/icons/zandrolux-32.png ${ZX_SITE_DIR}/favicon.png
+  DEPENDS ${ZX_WEB_DIR}/index.html ${ZX_WEB_DATA}/icons/zandrolux-32.png
   VERBATIM)
+add_custom_target(zandrolux_web_page ALL DEPENDS ${ZX_SITE_DIR}/index.html ${ZX_SITE_DIR}/favicon.png)
