@@ -35,7 +35,7 @@ struct Image : zxglfw::Sheet {
   bool used = false;
   bool ready = false;
   unsigned long long order = 0;  // load order, for the queue
-  std::string path;              // while queued
+  bool queued = false;           // waiting to be decoded
   std::string file;              // the PNG it was planned from
 };
 
@@ -75,10 +75,9 @@ void DeleteTextures(Image& img) {
 // Decodes a sheet and copies every tile's levels into its texture; a damaged body never draws.
 void Finish(Image& img) {
   std::vector<zxglfw::Chain> chains;
-  const bool decoded = zxglfw::DecodeSheet(img.path, img.grid, img.trims, chains);
+  const bool decoded = zxglfw::DecodeSheet(img.file, img.grid, img.trims, chains);
   g_sheetsDecoded++;
-  img.path.clear();
-  img.path.shrink_to_fit();
+  img.queued = false;
   if (!decoded) return;  // stays queued no more, never ready
   for (size_t t = 0; t < chains.size() && t < img.atlases.size(); t++) {
     img.textures[t] = zxglfw::CreateAtlasTexture(img.atlases[t]);
@@ -97,7 +96,7 @@ void DropSpares() {
 Image* NextQueued() {
   Image* next = nullptr;
   for (Image& img : Images()) {
-    if (img.used && !img.path.empty() && (next == nullptr || img.order < next->order)) next = &img;
+    if (img.used && img.queued && (next == nullptr || img.order < next->order)) next = &img;
   }
   return next;
 }
@@ -153,7 +152,7 @@ ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frame
   if (!zxglfw::PlanSheet(img, w, h, frameW, frameH, frameCount, flags, zxglfw::MaxTextureSize())) return 0;
   img.used = true;
   img.order = g_nextOrder++;
-  img.path = file;
+  img.queued = true;
   img.file = file;
   auto& spares = Spares();
   for (auto spare = spares.begin(); spare != spares.end(); ++spare) {
@@ -180,7 +179,7 @@ void DiscardImage(ImageHandle image) {
   if (img == nullptr) return;
   zxglfw::FlushBatch();  // quads batched this frame may still sample its textures
   auto& spares = zxweb::Spares();
-  if (img->ready || !img->path.empty()) {
+  if (img->ready || img->queued) {
     if (spares.size() == zxweb::kMaxSpares) {
       zxweb::DeleteTextures(spares.front());
       spares.erase(spares.begin());
