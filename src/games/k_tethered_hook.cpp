@@ -239,13 +239,14 @@ void CraftGlow(c_MyApp& app, int ms) {
   const auto& v = app.m_GameVar;
   const games::KeepDrawState keep(app);
   app.p_ResetDraw();
-  app.p_SetCol(255, 0, 255, 0.35f);
-  app.p_Oval(v[kCraftX], v[kCraftY], 11, 11);
-  app.p_SetCol(255, 60, 255, 0.95f);
+  // Dark enough under the craft to keep the white arrowhead clear on it.
+  app.p_SetCol(255, 0, 255, 0.22f);
+  app.p_Oval(v[kCraftX], v[kCraftY], 12, 12);
+  app.p_SetCol(255, 60, 255, 1);
   const float turn = static_cast<float>(ms % 3600) / 10;
   for (int i = 0; i < 10; i++) {
     const float a = turn + 36.0f * static_cast<float>(i);
-    app.p_Oval(v[kCraftX] + 14 * maths::SinDeg(a), v[kCraftY] - 14 * maths::CosDeg(a), 1.6f, 1.6f);
+    app.p_Oval(v[kCraftX] + 15 * maths::SinDeg(a), v[kCraftY] - 15 * maths::CosDeg(a), 2, 2);
   }
 }
 

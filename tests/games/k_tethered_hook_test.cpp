@@ -564,7 +564,7 @@ TEST_F(CraftShown, TheCraftGlowsAndTheScoreStaysAtTheTop) {
     var(kHookY) = y;
     Step(2);
     EXPECT_EQ(magentaAt(var(kCraftX), var(kCraftY), 0.5f), 1) << "the glow, centred on the craft";
-    EXPECT_EQ(magentaAt(var(kCraftX), var(kCraftY), 15), 11) << "and ten dots round it";
+    EXPECT_EQ(magentaAt(var(kCraftX), var(kCraftY), 16), 11) << "and ten dots round it";
     EXPECT_FLOAT_EQ(scoreY(), 28);
   }
   calmArena();
