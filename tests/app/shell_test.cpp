@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "platform/view_area.h"
 
 TEST(Rng, SequenceFromTheDocumentedGenerator) {
   SetSeed(1234);
@@ -157,6 +158,23 @@ TEST_P(Bars, PictureInTheMiddleBarsInTheBackdropColourPointerFromItsCorner) {
   EXPECT_EQ(app->m_MouseY, 36);
   EXPECT_EQ(app->m_TouchX[0], 64);
   EXPECT_EQ(app->m_TouchY[0], 36);
+}
+
+// A screenshot reads back the picture alone, from the bottom-up framebuffer.
+TEST(ViewArea, ScreenshotsTakeThePictureWithoutItsBars) {
+  struct Case {
+    int w, h;
+    viewarea::Pixels want;
+  } cases[] = {{640, 480, {0, 0, 640, 480}},     {1280, 720, {0, 0, 1280, 720}},
+               {2560, 1080, {320, 0, 1920, 1080}}, {1680, 720, {200, 0, 1280, 720}},
+               {1080, 1920, {0, 555, 1080, 810}},  {1001, 1000, {0, 125, 1001, 751}}};
+  for (const Case& c : cases) {
+    const viewarea::Pixels p = viewarea::FitPixels(c.w, c.h);
+    EXPECT_EQ(p.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(p.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(p.w, c.want.w) << c.w << "x" << c.h;
+    EXPECT_EQ(p.h, c.want.h) << c.w << "x" << c.h;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Bars,

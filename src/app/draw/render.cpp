@@ -1,31 +1,20 @@
 // The render: paints the clear colour, notices a new window size (the loader then reloads the
-// art at a suitable resolution), fits the 640 x 480 virtual screen to the window by the larger
-// axis ratio and plays the draw list back. Also the fallback screen for an unknown game.
+// art at a suitable resolution), fits the 640 x 480 virtual screen by the larger axis ratio to
+// the picture's part of the window (all of it, or the 16:9 or 4:3 middle between bars:
+// platform/view_area.h) and plays the draw list back. Also the fallback screen for an unknown game.
 #include <algorithm>
 #include <cmath>
 
 #include "app/app.h"
+#include "platform/view_area.h"
 
 namespace {
 constexpr int kCallbackRender = 3;  // as numbered in a replay recording
-
-// The screens are laid out for a visible extent 640 units wide and 360 (16:9) to 480 (4:3)
-// high: a 21:9 or 32:9 monitor shows the 640 x 360 of a 16:9 one between bars, and a portrait
-// window the 640 x 480 of a 4:3 one, instead of a menu and playfields cut down to a sliver.
-constexpr float kWidestView = 16.0f / 9.0f;  // width over height
-constexpr float kTallestView = 3.0f / 4.0f;  // height over width
 }  // namespace
 
 ViewArea FitViewArea(int w, int h) {
-  const float W = static_cast<float>(w), H = static_cast<float>(h);
-  ViewArea v{0, 0, W, H};
-  if (w <= 0 || h <= 0) return v;
-  if (v.w > v.h * kWidestView) v.w = v.h * kWidestView;
-  if (v.h > v.w * kTallestView) v.h = v.w * kTallestView;
-  // Whole pixels for the bars, so the picture's edge is one clean line.
-  v.x = std::floor((W - v.w) / 2);
-  v.y = std::floor((H - v.h) / 2);
-  return v;
+  const viewarea::Rect r = viewarea::Fit(w, h);
+  return {r.x, r.y, r.w, r.h};
 }
 
 int c_MyApp::p_OnRender() {

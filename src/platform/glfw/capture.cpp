@@ -28,6 +28,7 @@
 
 #include "platform/glfw/internal.h"
 #include "platform/glfw/pixels.h"
+#include "platform/view_area.h"
 
 namespace zxglfw {
 namespace {
@@ -343,11 +344,13 @@ void Take(Capture& c, int fbW, int fbH, double now) {
   }
   if (c.shotWanted) {
     c.shotWanted = false;
-    std::vector<uint8_t> rgba(static_cast<size_t>(fbW) * fbH * 4);
+    // The picture without the bars beside or around it.
+    const viewarea::Pixels pic = viewarea::FitPixels(fbW, fbH);
+    std::vector<uint8_t> rgba(static_cast<size_t>(pic.w) * pic.h * 4);
     c.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     c.gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    c.gl.ReadPixels(0, 0, fbW, fbH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    if (StartWriter("screenshot", ".png", WritePng, fbW, fbH, std::move(rgba))) {
+    c.gl.ReadPixels(pic.x, pic.y, pic.w, pic.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (StartWriter("screenshot", ".png", WritePng, pic.w, pic.h, std::move(rgba))) {
       c.notice = "Screenshot saved";
       glfwSetWindowTitle(Window(), "Zandrolux - Screenshot saved");
       c.noticeUntil = now + kNoticeSeconds;
