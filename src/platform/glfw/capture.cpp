@@ -287,15 +287,18 @@ void DrawNotice(int fbW, int fbH) {
   }
 }
 
+// One ring frame: the picture, without the bars beside or around it, scaled down.
 void GrabClipFrame(int fbW, int fbH) {
   Capture& c = C();
   const Gl& gl = c.gl;
-  if (!PrepareSmall(fbW, fbH)) return;
+  const viewarea::Pixels pic = viewarea::FitPixels(fbW, fbH);
+  if (!PrepareSmall(pic.w, pic.h)) return;
   const bool scissor = gl.IsEnabled(GL_SCISSOR_TEST);
   if (scissor) gl.Disable(GL_SCISSOR_TEST);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbo);
-  gl.BlitFramebuffer(0, 0, fbW, fbH, 0, 0, c.smallW, c.smallH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  gl.BlitFramebuffer(pic.x, pic.y, pic.x + pic.w, pic.y + pic.h, 0, 0, c.smallW, c.smallH, GL_COLOR_BUFFER_BIT,
+                     GL_LINEAR);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, c.fbo);
   ClipFrame& f = c.ring[c.ringNext];
   f.w = c.smallW;
