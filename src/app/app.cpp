@@ -155,13 +155,16 @@ int c_MyApp::p_Step() {
   m_UpsSmooth = (m_Ups + 9 * m_UpsSmooth) / 10;
   m_LastUpdateMs = now;
 
-  // Pointer, mapped back into the virtual screen with the scales of the latest render.
-  const float voff = bb_Zandrolux_overscan * DeviceHeight() / (DeviceWidth() > 0 ? DeviceWidth() : 1);
+  // Pointer, mapped back into the virtual screen with the scales of the latest render, from the
+  // picture's corner (a window wider than 16:9 or taller than 9:16 has bars around it).
+  const ViewArea view = FitViewArea(DeviceWidth(), DeviceHeight());
+  const float hoff = view.x + bb_Zandrolux_overscan;
+  const float voff = view.y + bb_Zandrolux_overscan * (view.w > 0 ? view.h / view.w : 1);
   const float sx = m_ScaleX > 0 ? m_ScaleX : 1;
   const float sy = m_ScaleY > 0 ? m_ScaleY : 1;
   m_MouseLastX = m_MouseX;
   m_MouseLastY = m_MouseY;
-  m_MouseX = static_cast<int>((MouseX() - bb_Zandrolux_overscan) / sx);
+  m_MouseX = static_cast<int>((MouseX() - hoff) / sx);
   m_MouseY = static_cast<int>((MouseY() - voff) / sy);
   const int buttonDown = KeyDown(kKeyMouse) ? 1 : 0;
   if (m_MouseWasDown == 0 && buttonDown) {
@@ -179,7 +182,7 @@ int c_MyApp::p_Step() {
     m_TouchY[i] = static_cast<int>(kUnset);
     if (KeyDown(kKeyTouch0 + i)) {
       m_TouchDown[i] = 1;
-      m_TouchX[i] = static_cast<int>((TouchX(i) - bb_Zandrolux_overscan) / sx);
+      m_TouchX[i] = static_cast<int>((TouchX(i) - hoff) / sx);
       m_TouchY[i] = static_cast<int>((TouchY(i) - voff) / sy);
       m_MouseDown = 1;
     }

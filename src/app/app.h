@@ -20,6 +20,14 @@ extern int bb_Zandrolux_DebugMode;  // F1: timing overlay, control marker, state
 extern int bb_Zandrolux_iCadeControls;
 extern const char* const bb_Zandrolux_CreditText[57];  // frontend/options_credits.cpp
 
+// Where the picture lies in a window of w x h device pixels (app/draw/render.cpp): the whole
+// window while its shape is one the screens are laid out for, else the middle part of the
+// nearest such shape, the rest left to bars in the backdrop's colour.
+struct ViewArea {
+  float x, y, w, h;  // device pixels
+};
+ViewArea FitViewArea(int w, int h);
+
 constexpr float kUnset = -3717.0f;  // "not set", and the rectangle code of the draw list
 // Draw list entry codes; an image entry holds its sheet slot (0 or more) instead.
 constexpr float kDrawRect = kUnset, kDrawOval = -3716.0f, kDrawLine = -3715.0f;
@@ -125,7 +133,8 @@ class c_MyApp : public c_App {
   int p_Game();
   int p_OnRender() override;
   bool p_FitScreen();      // the scales and visible extent for the device size; false when minimised
-  int p_PlayDrawList(float scale, float offsetX, float offsetY);
+  // Plays entries from float index `from` up to (not including) `to` (-1: the whole list).
+  int p_PlayDrawList(float scale, float offsetX, float offsetY, int from = 0, int to = -1);
 
   // ------------------------------------------------------------------------------------------
   // [SECTION] Bitmap text (app/draw/text.cpp)
@@ -197,6 +206,8 @@ class c_MyApp : public c_App {
   // [SECTION] Main menu (frontend/menu.cpp)
   // ------------------------------------------------------------------------------------------
   int m_PadPlayer = 0;
+  int m_QuitAsk = 0;     // updates left of the "again to quit" question after a first back press
+  int m_QuitAskPad = 0;  // 1: that press came from a pad, so the question names the pad's button
 
   int p_Menu();
   int p_DoSnow(float dx, float dy);
@@ -205,6 +216,7 @@ class c_MyApp : public c_App {
   int p_MenuScores(bool boxOpen);
   int p_MenuCalendar(int limit, bool boxOpen);
   int p_MenuKeys(int limit, bool boxOpen);
+  int p_MenuQuitAsk();  // the question a first back press raises, drawn over the menu
 
   // ------------------------------------------------------------------------------------------
   // [SECTION] Options and credits (frontend/options_credits.cpp)
@@ -267,6 +279,7 @@ class c_MyApp : public c_App {
   bool p_WatchStep();      // one update of the run (and the renders before it); false at its end
   int p_WatchAll();        // plays the whole run at once, undrawn (checking a run)
   int p_WatchRender();
+  std::string p_WatchBannerText() const;  // whose run this is and what the keys do
   int p_WatchStop();
   std::string p_DemoPath(int game);
   int p_ReadRunPaths(int game);  // m_RunPaths for game 1..26

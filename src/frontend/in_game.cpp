@@ -129,6 +129,8 @@ void quitGame(c_MyApp& app) {
   app.p_PlaySFX(kClick, 0.5f, 0.5f, 0);
 }
 
+// The highlight ring sets its own size, colour and alpha and is always drawn upright (the
+// rotation is reset after the options gear): it looks the same around every button.
 void drawRing(c_MyApp& app, float x, float y) {
   app.p_SetSize(2.5f);
   app.p_SetCol(255, 255, 100, 1);
@@ -279,6 +281,9 @@ int c_MyApp::p_PauseMenu() {
   p_SetRot(0.33f * m_GearAngle);
   p_DrawImg(kGearSheet, gx, gy, kGearB);
   p_DrawImg(kGearSheet, gx, gy, kGearC);
+  // The gear's turn is not carried over to what follows: the highlight ring drawn next around
+  // the gear (and every later drawing) stands upright. A ring turning with the gear would sit a
+  // little askew on its sheet frame and look broken, so the rotation is reset on purpose here.
   p_SetRot(0);
   const float gearW = m_ImgScale * m_ImgInfo[3 * kGearSheet];
   const float gearH = m_ImgScale * m_ImgInfo[3 * kGearSheet + 1];
@@ -388,12 +393,13 @@ int c_MyApp::p_ScoreDisplayB(int lives) {
 // [SECTION] Game over and score recording
 // ---------------------------------------------------------------------------------------------
 
-// The place the score reaches in the best ten; a tie takes the higher place.
+// The place the score reaches in the best ten; a tie takes the higher place. A score of 0 (a
+// game lost at once, or quit before anything was scored) reaches no place: it is no highscore.
 std::string c_MyApp::p_MyNth() {
   static const char* const kOrdinals[11] = {"",    "1st!", "2nd", "3rd", "4th", "5th",
                                             "6th", "7th",  "8th", "9th", "10th"};
   m_Pos = 0;
-  if (!hasTable(m_Game)) return "";
+  if (!hasTable(m_Game) || m_Score <= 0) return "";
   for (int r = 0; r < kTableSize; r++) {
     if (m_Score >= m_Records[bestIndex(m_Game, r)]) {
       m_Pos = r + 1;
@@ -453,12 +459,13 @@ int c_MyApp::p_GameOver() {
   return 0;
 }
 
-// An equal score goes below the one already there, so a tie with the tenth is not kept.
+// An equal score goes below the one already there, so a tie with the tenth is not kept; a score
+// of 0 never enters the best ten (an empty row reads 0 too).
 int c_MyApp::p_LoadMenu() {
   const int g = m_Game, s = m_Score;
   if (hasTable(g)) {
     int place = -1;
-    for (int r = 0; r < kTableSize; r++) {
+    for (int r = 0; r < kTableSize && s > 0; r++) {
       if (m_Records[bestIndex(g, r)] < s) {
         place = r;
         break;

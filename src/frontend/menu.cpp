@@ -17,6 +17,7 @@ constexpr float kPanelW = menu_layout::kPanelW;
 constexpr int kActionUp = 0, kActionLeft = 3, kActionRight = 5, kActionDown = 8;
 constexpr int kActionCredits = 15;  // right shoulder
 constexpr int kActionBack = 99;
+constexpr int kQuitAskUpdates = 180;  // the quit question stays three seconds
 constexpr int kPlayerKeyboard = -1;
 // Fire-like buttons that start the highlighted game.
 constexpr int kStartActions[] = {10, 11, 12, 13, 16, 17};
@@ -46,6 +47,30 @@ void paletteColour(int index, float& r, float& g, float& b) {
   b = kPalette[k][2];
 }
 
+// The back press came from a pad's back, start or guide button rather than the keyboard.
+bool backFromPad() {
+  constexpr int kKeyPad0 = 256, kPadStride = 32;
+  for (int p = 0; p < 4; p++) {
+    for (int button : {6, 7, 14}) {
+      if (KeyDown(kKeyPad0 + kPadStride * p + button)) return true;
+    }
+  }
+  return false;
+}
+
+// Any action but back is held: the player moved on from the quit question.
+bool anyOtherAction(c_MyApp& app) {
+  for (int action : {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17}) {
+    if (app.p_PlayKeyAll(action, 1) != 0) return true;
+  }
+  return false;
+}
+
+// What fire does now: start the highlighted game, or watch the kept run picked in the list.
+std::string StartHint(const c_MyApp& app) {
+  return app.m_ListPick > 0 ? "¬J watch this run  ¬U demo" : "¬J play  ¬U demo";
+}
+
 int columnPalette(int column) {
   return column % 7 + 1;
 }
@@ -58,13 +83,14 @@ bool mouseOnHighlightedGame(const c_MyApp& app) {
   const float x = static_cast<float>(app.m_TouchX[0]), y = static_cast<float>(app.m_TouchY[0]);
   if (y >= H - 160 || x >= W - kPanelW) return false;
   const float half = 8 * app.m_ImgScale * static_cast<float>(app.m_ImgInfo[3 * kImgIcons]) / 2;
-  const float iconX = (W - kPanelW) / 2, iconY = H / 2 - 64;
+  const float iconX = (W - kPanelW) / 2, iconY = menu_layout::BigIconY();
   const bool onIcon = std::fabs(x - iconX) < half && std::fabs(y - iconY) < half;
-  // The two title lines at size 4 (28 units a letter), left-aligned at 64 and 96.
-  const float y0 = std::trunc(0.2f * H);
-  const float titlesEnd = std::max(64 + 28 * static_cast<float>(app.m_Title1.size()),
-                                   96 + 28 * static_cast<float>(app.m_Title2.size()));
-  const bool onTitles = x > 48 && x < titlesEnd && y > y0 - 64 && y < y0 + 24;
+  // The two title lines (7 units a letter at size 1), left-aligned at 64 and 96.
+  const menu_layout::Titles t = menu_layout::TitleLayout();
+  const float letter = 7 * t.size;
+  const float titlesEnd = std::max(64 + letter * static_cast<float>(app.m_Title1.size()),
+                                   96 + letter * static_cast<float>(app.m_Title2.size()));
+  const bool onTitles = x > 48 && x < titlesEnd && y > t.title1Y - 5 * t.size - 4 && y < t.title2Y + 5 * t.size + 4;
   return onIcon || onTitles;
 }
 
@@ -97,22 +123,57 @@ int c_MyApp::p_Menu() {
   p_OverrideKeys();
   const int limit = p_UnlockLimit();
 
-  // Leaving: the back action quits at once (scores were saved as each game ended).
+  // Leaving: the back action asks first, since "Esc back" is what leaves every other screen; a
+  // second press while the question shows quits (scores were saved as each game ended). F4 and
+  // the window's close button still quit at once (the frame loop).
+  if (m_QuitAsk > 0) m_QuitAsk--;
   if (m_KeyLatch == 0 && m_TouchLatch == 0 && anyPlayer(kActionBack)) {
-    EndApp();
-    return 0;
+    if (m_QuitAsk > 0) {
+      EndApp();
+      return 0;
+    }
+    m_KeyLatch = 1;
+    m_QuitAsk = kQuitAskUpdates;
+    m_QuitAskPad = backFromPad() ? 1 : 0;
+    p_PlaySFX(kSfxStep, 0.6f, 0.8f, 0);
+  } else if (m_QuitAsk > 0 && (m_MouseHit > 0 || anyOtherAction(*this))) {
+    m_QuitAsk = 0;  // the player did something else: the question is answered with "stay"
   }
 
   p_MenuTitles(limit);
   p_MenuScores(boxOpen);
   p_MenuCalendar(limit, boxOpen);
   p_MenuKeys(limit, boxOpen);
+  p_MenuQuitAsk();
+  return 0;
+}
+
+// A small box in the middle of the strip's area: "Press Esc again to quit", fading out as its
+// time runs out.
+int c_MyApp::p_MenuQuitAsk() {
+  if (m_QuitAsk <= 0) return 0;
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  const float fade = std::min(1.0f, static_cast<float>(m_QuitAsk) / 20.0f);
+  const std::string text = m_QuitAskPad == 1 ? "Press Back again to quit" : "Press Esc again to quit";
+  const float cx = (W - kPanelW) / 2, cy = H / 2;
+  const float size = std::min(2.0f, (W - kPanelW - 16) / (7.0f * static_cast<float>(text.size()) + 16));
+  const float boxW = size * (7.0f * static_cast<float>(text.size()) + 16), boxH = size * 20;
+  p_ResetDraw();
+  p_SetCol(0, 0, 0, 0.8f * fade);
+  p_Rect(cx - boxW / 2, cy - boxH / 2, boxW, boxH);
+  p_SetCol(255, 120, 80, fade);
+  p_Rect(cx - boxW / 2, cy - boxH / 2, boxW, 2);
+  p_Rect(cx - boxW / 2, cy + boxH / 2 - 2, boxW, 2);
+  p_SetSize(size);
+  p_SetCol(255, 255, 255, fade);
+  p_Text(cx, cy, text, 1, 1);  // centred
+  p_ResetDraw();
   return 0;
 }
 
 // The big faint icon with the two title lines and the description (or the lock message).
 int c_MyApp::p_MenuTitles(int limit) {
-  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  const float W = bb_Zandrolux_jscrw;
   p_SetRot(0);
   p_SetCol(255, 255, 255, 1);
   m_Blend = 1;
@@ -121,19 +182,31 @@ int c_MyApp::p_MenuTitles(int limit) {
   m_Game = m_MenuGame;
   const int frame = m_MenuGame > limit ? kFrameBigLock : m_MenuGame - 1;
   p_Alpha(0.25f);
-  p_DrawImg(kImgIcons, (W - kPanelW) / 2, H / 2 - 64, static_cast<float>(frame));
+  p_DrawImg(kImgIcons, (W - kPanelW) / 2, menu_layout::BigIconY(), static_cast<float>(frame));
   p_GameID(frame + 1);
 
-  const float y0 = std::trunc(0.2f * H);
+  const menu_layout::Titles t = menu_layout::TitleLayout();
   p_Alpha(1);
-  p_SetSize(4);
+  p_SetSize(t.size);
   p_Ink(m_MenuGame % 7 + 1, 5);
-  p_Text(64, y0 - 40, m_Title1, 0, 1);
+  p_Text(64, t.title1Y, m_Title1, 0, 1);
   p_Ink((m_MenuGame + 1) % 7 + 1, 5);
-  p_Text(96, y0, m_Title2, 0, 1);
+  p_Text(96, t.title2Y, m_Title2, 0, 1);
   p_Ink((m_MenuGame + 4) % 7 + 1, 5);
   p_SetSize(2);
-  p_Text(64, y0 + 32, m_Desc, 0, 0);
+  p_Text(64, t.descY, m_Desc, 0, 0);
+
+  // How to start it, with the buttons' icons, under the description of an open game.
+  if (m_MenuGame <= limit) {
+    int lines = 1;
+    for (size_t i = 0; i + 1 < m_Desc.size(); i++) {
+      if (m_Desc[i] == '\\' && m_Desc[i + 1] == 'n') lines++;
+    }
+    p_SetSize(1.5f);
+    p_SetCol(255, 255, 255, 0.9f);
+    p_Text(64, t.descY + 20 * static_cast<float>(lines) + 6, StartHint(*this), 0, 0);
+  }
+  p_ResetDraw();
   return 0;
 }
 
@@ -152,16 +225,24 @@ int c_MyApp::p_MenuScores(bool boxOpen) {
   const int game = m_Game - 1;
   std::string best = rows == 1 ? "Highscore" : "Top " + std::to_string(rows);
   std::string last = rows == 1 ? "Last" : "Last " + std::to_string(rows);
+  // An empty row shows a dash, not a score of 0: the best ten never holds a 0, and the latest
+  // ten are empty from the newest row that is 0 with nothing but 0 after it.
+  int lastPlayed = 0;
+  for (int r = 0; r < 10; r++) {
+    if (m_Records[260 + game * 10 + r] != 0) lastPlayed = r + 1;
+  }
+  auto row = [this](int score, bool empty) { return "\\n" + (empty ? std::string(9, ' ') + "-" : p_rstr(score, 10, " ")); };
   for (int r = 0; r < rows; r++) {
-    best += "\\n" + p_rstr(m_Records[game * 10 + r], 10, " ");
-    last += "\\n" + p_rstr(m_Records[260 + game * 10 + r], 10, " ");
+    const int bestScore = m_Records[game * 10 + r];
+    best += row(bestScore, bestScore <= 0);
+    last += row(m_Records[260 + game * 10 + r], r >= lastPlayed);
   }
   p_MenuRunMarks(boxOpen);
-  p_SetSize(1.5f);
+  p_SetSize(menu_layout::ListSize());
   p_SetCol(255, 200, 100, 1);
   p_Text(panelX + 20, menu_layout::kBestTop, best, 0, 0);
   p_SetCol(200, 255, 100, 1);
-  p_Text(panelX + 20, H / 2 + 20, last, 0, 0);
+  p_Text(panelX + 20, menu_layout::RecentTop(*this), last, 0, 0);
   p_ResetDraw();
   return 0;
 }
@@ -172,9 +253,12 @@ int c_MyApp::p_MenuScores(bool boxOpen) {
 int c_MyApp::p_MenuCalendar(int limit, bool boxOpen) {
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
   const int cw = static_cast<int>((W - kPanelW) / 28);
+  // The strip is centred in the space left of the panel, so the raised icons of the first and
+  // the last door (twice as wide as a column) stay whole on the screen and off the panel.
+  const int left = static_cast<int>((W - kPanelW - static_cast<float>(kGameCount * cw)) / 2);
   for (int i = 1; i <= kGameCount; i++) {
     const int rec = i * 10;
-    const int x = i * cw;
+    const int x = left + (i - 1) * cw;
     const int pal = columnPalette(i);
     float pr, pg, pb;
     paletteColour(pal, pr, pg, pb);
@@ -309,8 +393,8 @@ int c_MyApp::p_MenuKeys(int limit, bool boxOpen) {
     m_CreditsOpen = 1;
   }
   p_ResetDraw();
-  p_SetSize(0.35f);
-  const int touched = p_Button(kImgCreditsButton, W - 70, static_cast<float>(32 + 4 * m_MenuSlide), 0);
+  p_SetSize(menu_layout::kCreditsSize);
+  const int touched = p_Button(kImgCreditsButton, W - 70, menu_layout::CreditsY(*this), 0);
   p_ResetDraw();
   if (touched && m_TouchLatch == 0 && !boxOpen) {
     m_TouchLatch = 1;

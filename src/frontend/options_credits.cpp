@@ -115,21 +115,23 @@ int c_MyApp::p_OptionBox() {
   p_SetCol(150, 75, 0, 0.85f);
   p_Rect(50, top, W - 100, H);
 
-  // The back gear: three layers turning at different speeds.
+  // The back gear: three layers turning at different speeds. Low enough that the highlighted
+  // (larger) gear stays whole under the top edge.
   const float gx = static_cast<float>(12 * s - 260);
+  constexpr float gy = 64;
   m_GearAngle += 0.2f;
   p_SetCol(255, 255, 255, 1);
   p_SetSize(m_OptionRow == kRowBack ? 2.0f : 1.5f);
   p_SetRot(-0.66f * m_GearAngle);
-  p_DrawImg(kImgGear, gx, 60, kFrameGear1);
+  p_DrawImg(kImgGear, gx, gy, kFrameGear1);
   p_SetRot(0.33f * m_GearAngle);
-  p_DrawImg(kImgGear, gx, 60, kFrameGear2);
+  p_DrawImg(kImgGear, gx, gy, kFrameGear2);
   p_SetRot(m_GearAngle);
-  const int gearTouched = p_Button(kImgGear, gx, 60, kFrameGear3);
+  const int gearTouched = p_Button(kImgGear, gx, gy, kFrameGear3);
   if ((gearTouched || anyPlayer(kActionBack)) && latchesFree()) close();
   p_SetRot(0);
   p_SetSize(2);
-  p_Text(gx + 76, 60, "<[BACK]", 0, 1);
+  p_Text(gx + 76, gy, "<[BACK]", 0, 1);
 
   // Option rows: a touch highlights and activates a row, fire activates the highlighted one.
   bool rowFire = false;

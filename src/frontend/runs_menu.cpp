@@ -88,17 +88,19 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
     return watch(watchable(1) ? m_RunPaths[0] : p_DemoPath(game), kWatchAttract, -1);
   }
 
-  // Up and down walk the rows that have a run; back lets go of the pick.
+  // Up and down walk the rows that have a run, with the game itself (no row picked) before the
+  // first and after the last: up from the first run row, or back, returns to the game, so fire
+  // starts it again.
   if (m_KeyLatch == 0 && (held(kActionUp) || held(kActionDown))) {
     const int step = held(kActionUp) ? -1 : 1;
     int row = m_ListPick;
-    for (int i = 0; i < rows; i++) {
+    for (int i = 0; i <= rows; i++) {
       row += step;
-      if (row < 1) row = rows;
-      if (row > rows) row = 1;
-      if (watchable(row)) break;
+      if (row < 0) row = rows;
+      if (row > rows) row = 0;
+      if (row == 0 || watchable(row)) break;
     }
-    if (watchable(row) && row != m_ListPick) {
+    if ((row == 0 || watchable(row)) && row != m_ListPick) {
       m_ListPick = row;
       m_KeyLatch = 1;
       p_PlaySFX(kSfxStep, 1.5f - 0.05f * static_cast<float>(row), 0.8f, 0);
@@ -117,11 +119,11 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
 
   // The pointer: on a watchable row it picks it, a click watches it; the demo button too.
   const float panelX = menu_layout::PanelX(*this);
-  const int rowHeight = menu_layout::RowHeight(*this);
+  const float rowHeight = menu_layout::RowHeight(*this);
   const bool click = m_MouseHit > 0 && m_TouchLatch == 0;
   for (int row = 1; row <= rows && rowHeight > 0; row++) {
     if (!watchable(row) || !inside(*this, panelX, menu_layout::BestRowTop(*this, row - 1), menu_layout::kPanelW,
-                                   static_cast<float>(rowHeight))) {
+                                   rowHeight)) {
       continue;
     }
     if (m_MouseX != m_MouseLastX || m_MouseY != m_MouseLastY) m_ListPick = row;
@@ -146,13 +148,13 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
 int c_MyApp::p_MenuRunMarks(bool boxOpen) {
   if (boxOpen) return 0;
   const float panelX = menu_layout::PanelX(*this);
-  const int rowHeight = menu_layout::RowHeight(*this);
+  const float rowHeight = menu_layout::RowHeight(*this);
   const int rows = menu_layout::Rows(*this);
   p_ResetDraw();
   for (int row = 1; row <= rows && rowHeight > 0 && static_cast<size_t>(row) <= m_RunPaths.size(); row++) {
     if (m_RunPaths[static_cast<size_t>(row - 1)].empty()) continue;
     const float top = menu_layout::BestRowTop(*this, row - 1);
-    const float h = static_cast<float>(rowHeight);
+    const float h = rowHeight;
     if (row == m_ListPick) {
       p_SetCol(255, 255, 255, 0.25f);
       p_Rect(panelX + 4, top - 2, menu_layout::kPanelW - 8, h);

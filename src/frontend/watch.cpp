@@ -22,6 +22,7 @@ namespace {
 constexpr int kCallbackUpdate = 2, kCallbackRender = 3;
 constexpr int kWatchAttract = 2;
 constexpr int kFastSpeed = 4;  // run updates per update while the fire button is held
+constexpr float kBannerHeight = 22;  // the banner's strip under the picture, in virtual units
 
 constexpr int kKeyF4 = 115, kKeyF11 = 122, kKeyWindowClose = 432, kKeyMouse = 1;
 constexpr int kKeyEscape = 27, kKeyBackspace = 8, kKeyDelete = 46, kKeyBackquote = 192, kKeyBack = 416;
@@ -258,27 +259,36 @@ int c_MyApp::p_WatchUpdate() {
     return p_WatchStop();
   }
 
-  // The banner along the bottom: whose run, which score, and how to get back.
+  // The banner on a strip of its own under the run's picture (the render keeps room for it), so
+  // it hides nothing the game draws: whose run, which score, and what the keys do.
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
-  std::string text;
-  if (w.how == kWatchAttract) {
-    text = "DEMO - press any key to play";
-  } else if (w.run.claim.by == "demo") {
-    text = "DEMO of game " + runs::LetterOfGame(w.run.claim.game) + " - Esc back, hold Space faster";
-  } else {
-    text = "Your " + (w.place >= 0 ? ordinal(w.place) + " best, " : std::string()) +
-           std::to_string(w.run.claim.score) + " points, " + runs::DateText(w.run.claim.date) +
-           " - Esc back, hold Space faster";
-  }
+  const std::string text = p_WatchBannerText();
+  w.bannerAt = m_DrawCount;
   p_ResetDraw();
-  p_SetCol(0, 0, 0, 0.6f);
-  p_Rect(-1, H - 22, W + 2, 22);
+  p_SetCol(24, 24, 40, 1);
+  p_Rect(-1, H, W + 2, kBannerHeight);
   const float size = std::min(1.5f, W / (8.0f * static_cast<float>(text.size())));
   p_SetSize(size);
   p_SetCol(255, 255, 120, 1);
-  p_Text(W / 2, H - 11, text, 1, 1);  // centred
+  p_Text(W / 2, H + kBannerHeight / 2, text, 1, 1);  // centred
   p_ResetDraw();
   return 0;
+}
+
+std::string c_MyApp::p_WatchBannerText() const {
+  const watching::Watch& w = *m_Watch;
+  const std::string letter = runs::LetterOfGame(w.run.claim.game);
+  const bool demo = w.run.claim.by == "demo";
+  if (w.how == kWatchAttract) {
+    // A key only leaves attract mode: the menu comes back, nothing starts.
+    const std::string whose = demo ? "DEMO of game " + letter
+                                   : (w.run.claim.by == "you" ? "Your best run" : "Best run by " + w.run.claim.by) +
+                                         " of game " + letter + ", " + std::to_string(w.run.claim.score) + " points";
+    return whose + " - press any key for the menu";
+  }
+  if (demo) return "DEMO of game " + letter + " - Esc back, hold Space faster";
+  return "Your " + (w.place >= 0 ? ordinal(w.place) + " best, " : std::string()) + std::to_string(w.run.claim.score) +
+         " points, " + runs::DateText(w.run.claim.date) + " - Esc back, hold Space faster";
 }
 
 int c_MyApp::p_WatchStop() {
@@ -299,8 +309,8 @@ int c_MyApp::p_WatchStop() {
   return 0;
 }
 
-// The run's picture, whole, in the middle of the window: the run's visible extent is what its
-// game saw, whatever shape the window has now.
+// The run's picture, whole, in the middle of the window, with the banner's strip under it: the
+// run's visible extent is what its game saw, whatever shape the window has now.
 int c_MyApp::p_WatchRender() {
   const int w = DeviceWidth(), h = DeviceHeight();
   SetColor(0, 0, 0);
@@ -309,14 +319,27 @@ int c_MyApp::p_WatchRender() {
   if (w <= 0 || h <= 0) return 0;
   const float ew = bb_Zandrolux_jscrw, eh = bb_Zandrolux_jscrh;
   if (!(ew > 0) || !(eh > 0)) return 0;
-  const float s = std::min(static_cast<float>(w) / ew, static_cast<float>(h) / eh);
-  const float ox = (static_cast<float>(w) - s * ew) / 2, oy = (static_cast<float>(h) - s * eh) / 2;
+  const float W = static_cast<float>(w), H = static_cast<float>(h);
+  const float s = std::min(W / ew, H / (eh + kBannerHeight));
+  const float pw = s * ew, ph = s * eh;
+  const float ox = (W - pw) / 2, oy = (H - s * (eh + kBannerHeight)) / 2;
   SetColor(m_ClsR, m_ClsG, m_ClsB);
   SetAlpha(m_ClsA);
-  DrawRect(ox, oy, s * ew, s * eh);
+  DrawRect(ox, oy, pw, ph);
   SetColor(255, 255, 255);
   SetAlpha(1);
-  return p_PlayDrawList(s, ox, oy);
+  const int bannerAt = m_Watch->bannerAt >= 0 && m_Watch->bannerAt <= m_DrawCount ? m_Watch->bannerAt : m_DrawCount;
+  p_PlayDrawList(s, ox, oy, 0, bannerAt);
+  // What the game draws beyond its extent stays off the strip and the sides.
+  SetBlend(0);
+  SetColor(0, 0, 0);
+  SetAlpha(1);
+  DrawRect(-1, -1, W + 2, oy + 1);
+  DrawRect(-1, oy + ph, W + 2, H - oy - ph + 1);
+  DrawRect(-1, -1, ox + 1, H + 2);
+  DrawRect(ox + pw, -1, W - ox - pw + 1, H + 2);
+  SetColor(255, 255, 255);
+  return p_PlayDrawList(s, ox, oy, bannerAt);
 }
 
 std::string c_MyApp::p_DemoPath(int game) {

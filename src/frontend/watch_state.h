@@ -27,6 +27,7 @@ struct Watch {
   int updates = 0;
   bool over = false;        // the run has played to its end
   bool quitAtEnd = false;   // a run opened from the command line ends the program
+  int bannerAt = -1;        // where the banner's entries begin in the draw list, -1 none
 };
 
 }  // namespace watching

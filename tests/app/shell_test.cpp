@@ -1,9 +1,12 @@
 // The application shell: random sequence and date seeding, the start-up menu pick, the window
 // fit and pointer mapping, the frame loop's latches, suspend/resume and the quit keys.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "app_fixture.h"
+#include "platform/view_area.h"
 
 TEST(Rng, SequenceFromTheDocumentedGenerator) {
   SetSeed(1234);
@@ -81,8 +84,105 @@ INSTANTIATE_TEST_SUITE_P(Windows, Fit,
                          ::testing::Values(FitCase{640, 480, 0, 1, 640, 480, 1},
                                            FitCase{1280, 720, 0, 2, 640, 360, 1},
                                            FitCase{1280, 720, 64, 1.8f, 640, 360, 1},
-                                           FitCase{480, 800, 0, 5.0f / 3.0f, 288, 480, 0},
-                                           FitCase{1280, 960, 0, 2, 640, 480, 1}));
+                                           FitCase{1280, 960, 0, 2, 640, 480, 1},
+                                           FitCase{1680, 1050, 0, 2.625f, 640, 400, 1},
+                                           // Wider than 16:9: the 16:9 middle, between bars.
+                                           FitCase{2560, 1080, 0, 3, 640, 360, 1},
+                                           FitCase{3840, 1080, 0, 3, 640, 360, 1},
+                                           // Taller than 4:3 (any portrait window): the 4:3 middle.
+                                           FitCase{480, 800, 0, 0.75f, 640, 480, 1},
+                                           FitCase{1080, 1920, 0, 1.6875f, 640, 480, 1},
+                                           FitCase{1280, 1024, 0, 2, 640, 480, 1}));
+
+struct BarsCase {
+  int w, h;
+  float x, y, pw, ph;  // the picture's part of the window
+};
+
+class Bars : public AppTest, public ::testing::WithParamInterface<BarsCase> {};
+
+// The picture sits in the middle; the bars around it are painted in the backdrop's colour over
+// whatever the screens drew beyond their extent, and the pointer maps from the picture's corner.
+TEST_P(Bars, PictureInTheMiddleBarsInTheBackdropColourPointerFromItsCorner) {
+  const BarsCase c = GetParam();
+  headless::SetDeviceSize(c.w, c.h);
+  Boot();
+  const ViewArea v = FitViewArea(c.w, c.h);
+  EXPECT_FLOAT_EQ(v.x, c.x);
+  EXPECT_FLOAT_EQ(v.y, c.y);
+  EXPECT_FLOAT_EQ(v.w, c.pw);
+  EXPECT_FLOAT_EQ(v.h, c.ph);
+
+  app->p_CLS2D(10, 20, 30, 1);
+  app->p_Rect(-100, -100, 1000, 1000);  // spills over every edge of the extent
+  headless::DrawTrace().clear();
+  headless::Render(*app);
+  const auto& t = headless::DrawTrace();
+  std::vector<const headless::Call*> rects;
+  for (const auto& call : t) {
+    if (call.op == "rect") rects.push_back(&call);
+  }
+  const float s = app->m_ScaleX;
+  ASSERT_GE(rects.size(), 2u);
+  EXPECT_FLOAT_EQ(rects[1]->a[0], c.x - 100 * s);  // the spilling rectangle, from the picture's corner
+  EXPECT_FLOAT_EQ(rects[1]->a[1], c.y - 100 * s);
+  // Two bars after it, covering the window outside the picture, in the clear colour at alpha 1.
+  ASSERT_EQ(rects.size(), 4u);
+  float lastColour[3] = {}, lastAlpha = 0;
+  size_t r = 0;
+  for (const auto& call : t) {
+    if (call.op == "color") std::copy(call.a, call.a + 3, lastColour);
+    if (call.op == "alpha") lastAlpha = call.a[0];
+    if (call.op != "rect") continue;
+    if (r++ < 2) continue;
+    EXPECT_EQ(lastColour[0], 10);
+    EXPECT_EQ(lastColour[1], 20);
+    EXPECT_EQ(lastColour[2], 30);
+    EXPECT_EQ(lastAlpha, 1);
+  }
+  const auto covers = [](const headless::Call* bar, float x, float y) {
+    return x >= bar->a[0] && x <= bar->a[0] + bar->a[2] && y >= bar->a[1] && y <= bar->a[1] + bar->a[3];
+  };
+  const float before[2] = {c.x > 0 ? c.x - 1 : c.w / 2.0f, c.y > 0 ? c.y - 1 : c.h / 2.0f};
+  const float after[2] = {c.x > 0 ? c.x + c.pw + 1 : c.w / 2.0f, c.y > 0 ? c.y + c.ph + 1 : c.h / 2.0f};
+  EXPECT_TRUE(covers(rects[2], before[0], before[1]) || covers(rects[3], before[0], before[1]));
+  EXPECT_TRUE(covers(rects[2], after[0], after[1]) || covers(rects[3], after[0], after[1]));
+  EXPECT_FALSE(covers(rects[2], c.x + c.pw / 2, c.y + c.ph / 2));
+  EXPECT_FALSE(covers(rects[3], c.x + c.pw / 2, c.y + c.ph / 2));
+
+  // The pointer and the touches map from the picture's corner.
+  headless::SetMouse(c.x + 64 * s, c.y + 36 * s);
+  headless::SetKey(1, true);
+  Step();
+  EXPECT_EQ(app->m_MouseX, 64);
+  EXPECT_EQ(app->m_MouseY, 36);
+  EXPECT_EQ(app->m_TouchX[0], 64);
+  EXPECT_EQ(app->m_TouchY[0], 36);
+}
+
+// A screenshot reads back the picture alone, from the bottom-up framebuffer.
+TEST(ViewArea, ScreenshotsTakeThePictureWithoutItsBars) {
+  struct Case {
+    int w, h;
+    viewarea::Pixels want;
+  } cases[] = {{640, 480, {0, 0, 640, 480}},     {1280, 720, {0, 0, 1280, 720}},
+               {2560, 1080, {320, 0, 1920, 1080}}, {1680, 720, {200, 0, 1280, 720}},
+               {1080, 1920, {0, 555, 1080, 810}},  {1001, 1000, {0, 125, 1001, 751}}};
+  for (const Case& c : cases) {
+    const viewarea::Pixels p = viewarea::FitPixels(c.w, c.h);
+    EXPECT_EQ(p.x, c.want.x) << c.w << "x" << c.h;
+    EXPECT_EQ(p.y, c.want.y) << c.w << "x" << c.h;
+    EXPECT_EQ(p.w, c.want.w) << c.w << "x" << c.h;
+    EXPECT_EQ(p.h, c.want.h) << c.w << "x" << c.h;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Bars,
+                         ::testing::Values(BarsCase{2560, 1080, 320, 0, 1920, 1080},
+                                           BarsCase{3840, 1080, 960, 0, 1920, 1080},
+                                           BarsCase{1680, 720, 200, 0, 1280, 720},
+                                           BarsCase{1080, 1920, 0, 555, 1080, 810},
+                                           BarsCase{480, 800, 0, 220, 480, 360}));
 
 TEST_F(AppTest, OverscanPlaybackLandsOnTheMarginedScreen) {
   headless::SetDeviceSize(1280, 720);

@@ -155,7 +155,8 @@ TEST_F(Loader, LoadingScreenFitsTheShorterSide) {
   struct Case {
     int w, h;
     float jw, jh, k;  // visible extent and its shorter side
-  } cases[] = {{640, 480, 640, 480, 480}, {1280, 720, 640, 360, 360}, {480, 800, 288, 480, 288}};
+  } cases[] = {{640, 480, 640, 480, 480}, {1280, 720, 640, 360, 360}, {2560, 1080, 640, 360, 360},
+               {480, 800, 640, 480, 480}};  // a portrait window shows the 4:3 picture
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);
     headless::SetDeviceSize(c.w, c.h);

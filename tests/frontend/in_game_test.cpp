@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
             "BetweenEntries", kFull, 450, 7, "7th", {1000, 900, 800, 700, 600, 500, 450, 400, 300, 200}},
         PlaceCase{"TieWithTenth", kFull, 100, 10, "10th", kFull},
         PlaceCase{"BelowFullTable", kFull, 50, 0, "", kFull},
-        PlaceCase{"ZeroOnEmptyTable", {}, 0, 1, "1st!", {}}, PlaceCase{"FirstScore", {}, 30, 1, "1st!", {30}},
+        // A score of 0 is no highscore, on an empty table or a part-filled one.
+        PlaceCase{"ZeroOnEmptyTable", {}, 0, 0, "", {}}, PlaceCase{"ZeroOnPartTable", {500}, 0, 0, "", {500}},
+        PlaceCase{"FirstScore", {}, 30, 1, "1st!", {30}},
         PlaceCase{"IntoPartTable", {500, 300}, 300, 2, "2nd", {500, 300, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -513,4 +515,20 @@ TEST_F(InGameTest, QuitFromThePauseMenuEndsTheGameAndRecordsTheScore) {
   EXPECT_TRUE(overShown);
   ASSERT_EQ(app->m_Mode, 1);
   EXPECT_EQ(recent(3, 0), app->m_Score);
+}
+
+TEST_F(InGameTest, AGameQuitOnZeroShowsNoHighscoreAndEntersNoTable) {
+  StartGame(3);
+  pauseAndSettle();
+  app->m_Score = 0;  // quit before anything was scored
+  press(kUp);
+  press(kSpace);
+  bool captionShown = false;
+  for (int i = 0; i < 120 && app->m_Mode != 1; i++) {
+    Step();
+    captionShown = captionShown || drawnText().find("Highscore") != std::string::npos;
+  }
+  ASSERT_EQ(app->m_Mode, 1);
+  EXPECT_FALSE(captionShown);
+  for (int r = 0; r < 10; r++) EXPECT_EQ(best(3, r), 0) << "rank " << r;
 }

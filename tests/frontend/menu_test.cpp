@@ -102,8 +102,9 @@ TEST_F(MenuTest, HeldDirectionRepeatsFasterAndStopsAtTheEnds) {
 
 TEST_F(MenuTest, TouchHighlightsAColumnWithOneRisingStepSound) {
   app->m_MenuGame = 1;
-  // Columns are 17 units wide at 640 x 480: column 10 spans x 170..187.
-  headless::SetMouse(178, 400);
+  // Columns are 17 units wide at 640 x 480, the strip centred left of the panel (from x 29):
+  // column 10 spans x 182..199.
+  headless::SetMouse(190, 400);
   headless::SetKey(kKeyMouse, true);
   Step(5);
   EXPECT_EQ(app->m_MenuGame, 10);
@@ -200,9 +201,99 @@ TEST_F(MenuTest, BackActionEndsTheProgramUnlessItClosesTheCredits) {
   headless::SetKey(kKeyEscape, false);
   Step();
   headless::SetKey(kKeyEscape, true);
+  Step(3);
+  EXPECT_FALSE(headless::Ended());  // the first press only asks
+  headless::SetKey(kKeyEscape, false);
+  Step();
+  headless::SetKey(kKeyEscape, true);
   Step();
   EXPECT_TRUE(headless::Ended());
   EXPECT_EQ(headless::SaveCount(), saves);  // leaving does not save
+}
+
+// All the text drawn this update, glyph by glyph in draw order (spaces draw nothing).
+static std::string AllText(const c_MyApp& app) {
+  std::string s;
+  for (int k = 0; k < app.m_DrawCount / 15; k++) {
+    if (app.m_DrawList[15 * k] == app.m_FontSlot) s += static_cast<char>(app.m_DrawList[15 * k + 6] + 32);
+  }
+  return s;
+}
+
+struct QuitCase {
+  const char* name;
+  int backKey;           // the key or pad button pressed twice
+  const char* question;  // what the first press shows
+};
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class QuitQuestion : public MenuTest, public ::testing::WithParamInterface<QuitCase> {
+ protected:
+  void Press(int key) {
+    headless::SetKey(key, true);
+    Step();
+    headless::SetKey(key, false);
+    Step();
+  }
+};
+
+TEST_P(QuitQuestion, TheFirstBackAsksTheSecondQuits) {
+  const QuitCase c = GetParam();
+  Step();
+  Press(c.backKey);
+  EXPECT_FALSE(headless::Ended());
+  EXPECT_NE(AllText(*app).find(c.question), std::string::npos) << AllText(*app);
+  Press(c.backKey);
+  EXPECT_TRUE(headless::Ended());
+}
+
+TEST_P(QuitQuestion, TheQuestionLapsesAfterThreeSeconds) {
+  const QuitCase c = GetParam();
+  Step();
+  Press(c.backKey);
+  Step(179);
+  EXPECT_EQ(AllText(*app).find(c.question), std::string::npos);
+  Press(c.backKey);
+  EXPECT_FALSE(headless::Ended());  // asked again
+  EXPECT_NE(AllText(*app).find(c.question), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, QuitQuestion,
+                         ::testing::Values(QuitCase{"Escape", kKeyEscape, "PressEscagaintoquit"},
+                                           QuitCase{"Backspace", 8, "PressEscagaintoquit"},
+                                           QuitCase{"PadBack", kPad0 + 6, "PressBackagaintoquit"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, AnotherKeyAfterTheQuitQuestionMeansStay) {
+  app->m_MenuGame = 5;
+  Step();
+  headless::SetKey(kKeyEscape, true);
+  Step();
+  headless::SetKey(kKeyEscape, false);
+  Step();
+  headless::SetKey(kKeyRight, true);
+  Step();
+  headless::SetKey(kKeyRight, false);
+  Step();
+  EXPECT_EQ(app->m_MenuGame, 6);
+  EXPECT_EQ(AllText(*app).find("again"), std::string::npos);
+  headless::SetKey(kKeyEscape, true);
+  Step();
+  EXPECT_FALSE(headless::Ended());  // a new question, not the answer to the old one
+}
+
+TEST_F(MenuTest, F4AndTheWindowCloseStillQuitAtOnce) {
+  for (int key : {115, 432}) {
+    app.reset();  // one application at a time
+    headless::Reset();
+    headless::FreshModuleState();
+    app = std::make_unique<c_MyApp>();
+    headless::SetDate(2016, 7, 14);
+    Boot();
+    headless::TapKey(key);
+    Step();
+    EXPECT_TRUE(headless::Ended()) << key;
+  }
 }
 
 struct PanelCase {
@@ -214,7 +305,7 @@ struct PanelCase {
 
 class ScorePanel : public MenuTest, public ::testing::WithParamInterface<PanelCase> {};
 
-TEST_P(ScorePanel, ListsAsManyScoresAsFit) {
+TEST_P(ScorePanel, ListsAllTenScoresOnEveryShape) {
   const PanelCase c = GetParam();
   headless::SetDeviceSize(640, c.deviceHeight);
   Frame();
@@ -247,10 +338,37 @@ TEST_P(ScorePanel, ListsAsManyScoresAsFit) {
   }
 }
 
+TEST_F(MenuTest, EmptyScoreRowsShowADash) {
+  app->m_MenuGame = 4;
+  app->m_MenuSlide = 0;
+  for (int r = 0; r < 10; r++) {
+    app->m_Records[3 * 10 + r] = r < 2 ? 500 - 100 * r : 0;  // two best scores
+    app->m_Records[260 + 3 * 10 + r] = 0;
+  }
+  app->m_Records[260 + 3 * 10 + 0] = 400;
+  app->m_Records[260 + 3 * 10 + 1] = 0;  // a game that ended on 0, before it...
+  app->m_Records[260 + 3 * 10 + 2] = 500;  // ...the first one
+  Step();
+  const std::vector<std::string> lines = TextLines(500, 640);
+  ASSERT_GE(lines.size(), 22u);
+  const std::vector<std::string> best(lines.begin() + 1, lines.begin() + 11);
+  const std::vector<std::string> last(lines.begin() + 12, lines.begin() + 22);
+  EXPECT_EQ(best[0], "500");
+  EXPECT_EQ(best[1], "400");
+  for (int r = 2; r < 10; r++) EXPECT_EQ(best[r], "-") << "best row " << r;
+  EXPECT_EQ(last[0], "400");
+  EXPECT_EQ(last[1], "0");
+  EXPECT_EQ(last[2], "500");
+  for (int r = 3; r < 10; r++) EXPECT_EQ(last[r], "-") << "last row " << r;
+}
+
 INSTANTIATE_TEST_SUITE_P(Heights, ScorePanel,
                          ::testing::Values(PanelCase{480, 10, "Top10", "Last10"},
-                                           PanelCase{300, 4, "Top4", "Last4"},
-                                           PanelCase{220, 1, "Highscore", "Last"}));
+                                           PanelCase{400, 10, "Top10", "Last10"},
+                                           PanelCase{360, 10, "Top10", "Last10"},
+                                           // Wider than 16:9: the 16:9 picture between bars.
+                                           PanelCase{300, 10, "Top10", "Last10"},
+                                           PanelCase{220, 10, "Top10", "Last10"}));
 
 TEST_F(MenuTest, CreditsOpenByButtonOrShoulderButNotByADrag) {
   Step(40);  // the menu has slid in
@@ -304,7 +422,7 @@ TEST_F(MenuTest, TheClickThatClosesTheCreditsLeavesTheStripAlone) {
   app->m_CreditsOpen = 1;
   Step(40);
   ASSERT_EQ(app->m_CreditsSlide, 30);
-  headless::SetMouse(178, 400);  // column 10
+  headless::SetMouse(190, 400);  // column 10
   headless::SetKey(kKeyMouse, true);
   Step();
   EXPECT_EQ(app->m_CreditsOpen, 0);
@@ -418,4 +536,73 @@ TEST_F(MenuTest, SnowWrapsAroundTheScreenAsNewFlakes) {
   const float perFlake = (after - before) / static_cast<float>(app->m_StarLast + 1) / 10;
   EXPECT_GT(perFlake, 0.05f);
   EXPECT_LT(perFlake, 0.25f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The start hint and the rows of kept runs
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(MenuTest, TheHintSaysHowToStartOrToWatchThePickedRun) {
+  app->m_MenuGame = 4;
+  Step();
+  // "¬J play  ¬U demo": the keyboard's J and U icons (frames 112 and 116) around the words.
+  std::string hint;
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) != app->m_FontSlot || entry(k, 1) < 60 || entry(k, 1) > 300) continue;
+    const float frame = entry(k, 6);
+    if (frame == 112) hint += "[J]";
+    if (frame == 116) hint += "[U]";
+    if (frame < 95 && entry(k, 4) == 1.5f) hint += static_cast<char>(frame + 32);
+  }
+  EXPECT_NE(hint.find("[J]play[U]demo"), std::string::npos) << hint;
+
+  app->m_RunPathsGame = 4;
+  app->m_RunPaths.assign(10, std::string());
+  app->m_RunPaths[0] = "/nowhere/D.zxrun";
+  app->m_ListPick = 1;
+  app->m_Records[3 * 10] = 500;
+  Step();
+  EXPECT_NE(AllText(*app).find("watchthisrun"), std::string::npos);
+
+  // A locked door shows its come-back text and no hint.
+  headless::SetDate(2015, 12, 1);
+  app->m_MenuGame = 20;
+  Step();
+  for (int k = 0; k < entries(); k++) {
+    EXPECT_FALSE(entry(k, 0) == app->m_FontSlot && entry(k, 6) == 112) << "no fire icon of a hint";
+  }
+}
+
+// Up and down walk the rows with a kept run, with the game itself before the first and after the
+// last: up from the first run row, or back, returns to the game.
+TEST_F(MenuTest, UpFromTheFirstRunRowOrBackReturnsToTheGame) {
+  app->m_MenuGame = 4;
+  Step();
+  app->m_RunPathsGame = 4;
+  app->m_RunPaths.assign(10, std::string());
+  for (int r : {0, 2}) {
+    app->m_RunPaths[r] = "/nowhere/D" + std::to_string(r) + ".zxrun";
+    app->m_Records[3 * 10 + r] = 900 - r;
+  }
+  auto press = [this](int key) {
+    headless::SetKey(key, true);
+    Step();
+    headless::SetKey(key, false);
+    Step();
+  };
+  constexpr int kKeyUp = 38, kKeyDown = 40;
+  const int walk[][2] = {{kKeyDown, 1}, {kKeyDown, 3}, {kKeyDown, 0}, {kKeyDown, 1}, {kKeyUp, 0}, {kKeyUp, 3}, {kKeyUp, 1}};
+  for (const auto& [key, pick] : walk) {
+    press(key);
+    EXPECT_EQ(app->m_ListPick, pick) << (key == kKeyUp ? "up" : "down");
+  }
+  press(kKeyEscape);
+  EXPECT_EQ(app->m_ListPick, 0);
+  EXPECT_FALSE(headless::Ended());
+  EXPECT_EQ(AllText(*app).find("again"), std::string::npos) << "letting go of the row asks nothing";
+
+  // Back on the game, fire starts it.
+  press(kKeySpace);
+  EXPECT_EQ(app->m_Mode, 10);
+  EXPECT_EQ(app->m_Game, 4);
 }

@@ -87,7 +87,7 @@ TEST_F(OptionsTest, TheBackGearWheelsTurnAtTheirOwnPaces) {
   EXPECT_FLOAT_EQ(g, 100.2f);
   std::map<int, float> turn;
   for (int k = 0; k < entries(); k++)
-    if (entry(k, 0) == 95 && entry(k, 2) == 60) turn[static_cast<int>(entry(k, 6))] = entry(k, 3);
+    if (entry(k, 0) == 95 && entry(k, 2) == 64) turn[static_cast<int>(entry(k, 6))] = entry(k, 3);
   ASSERT_EQ(turn.size(), 3u);
   EXPECT_FLOAT_EQ(turn[8], 0.66f * g);
   EXPECT_FLOAT_EQ(turn[9], -0.33f * g);
@@ -191,7 +191,7 @@ TEST_P(OptionsClose, ClosesAndSaves) {
   const int saves = headless::SaveCount();
   app->m_OptionRow = c.row;
   if (c.key == 0) {
-    Click(100, 60);
+    Click(100, 64);
   } else {
     Press(c.key);
   }

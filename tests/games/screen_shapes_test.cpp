@@ -156,18 +156,29 @@ INSTANTIATE_TEST_SUITE_P(Games, ScreenShapes, ::testing::ValuesIn(SoakPlans()),
 }  // namespace
 
 // The placements themselves, where the full clearance cannot fit: the pieces still land on the
-// screen and keep as far apart as the screen lets them.
+// screen and keep as far apart as the screen lets them. A window keeps the picture within 16:9
+// and 4:3, so these extents are set by hand: the placements must still end on any extent.
 class TightScreens : public AppTest {
  protected:
-  void bootAt(int w, int h) {
-    headless::SetDeviceSize(w, h);
+  void bootAt(float extentW, float extentH) {
     Boot();
+    bb_Zandrolux_jscrw = extentW;
+    bb_Zandrolux_jscrh = extentH;
   }
 };
 
-TEST_F(TightScreens, GolfOnAnUltrawideMonitorBuildsHoleAfterHoleWithBallAndCupApart) {
-  bootAt(2560, 1080);  // a visible green of 640 x 270: no room for 120 apart on both axes
-  ASSERT_FLOAT_EQ(bb_Zandrolux_jscrh, 270);
+TEST_F(TightScreens, WindowsOfEveryShapeShowAnExtentTheScreensAreLaidOutFor) {
+  for (const Shape& shape : kShapes) {
+    headless::SetDeviceSize(shape.w, shape.h);
+    headless::Render(*app);
+    EXPECT_FLOAT_EQ(bb_Zandrolux_jscrw, 640) << shape.name;
+    EXPECT_GE(bb_Zandrolux_jscrh, 360) << shape.name;
+    EXPECT_LE(bb_Zandrolux_jscrh, 480) << shape.name;
+  }
+}
+
+TEST_F(TightScreens, GolfOnAShortGreenBuildsHoleAfterHoleWithBallAndCupApart) {
+  bootAt(640, 270);  // a visible green of 640 x 270: no room for 120 apart on both axes
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
   WatchRnd(1000000, TooMuchWork);
   StartGame(7);
@@ -187,7 +198,7 @@ TEST_F(TightScreens, GolfOnAnUltrawideMonitorBuildsHoleAfterHoleWithBallAndCupAp
 }
 
 TEST_F(TightScreens, ChainSquaresOnANarrowScreenAllLandOnIt) {
-  bootAt(300, 1200);  // 120 units wide: a 64-unit spacing leaves too few places across
+  bootAt(120, 480);  // 120 units wide: a 64-unit spacing leaves too few places across
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
   ASSERT_LT(W, 200);
   WatchRnd(1000000, TooMuchWork);

@@ -295,6 +295,8 @@ class WatchFromMenu : public KeptRuns {
     return s.str();
   }
 
+  void ExpectBannerBelowThePicture();
+
   // The banner's text along the bottom (the font draws no spaces, so none are compared).
   bool BannerSays(std::string words) const {
     words.erase(std::remove(words.begin(), words.end(), ' '), words.end());
@@ -307,6 +309,36 @@ class WatchFromMenu : public KeptRuns {
     return text.find(words) != std::string::npos;
   }
 };
+
+// The banner lies on a strip of its own under the run's picture: it hides nothing of the game.
+void WatchFromMenu::ExpectBannerBelowThePicture() {
+  ASSERT_NE(app->m_Watch, nullptr);
+  const float H = bb_Zandrolux_jscrh;
+  const int from = app->m_Watch->bannerAt;
+  ASSERT_GE(from, 0);
+  ASSERT_LT(from, app->m_DrawCount);
+  for (int k = from; k + 14 < app->m_DrawCount; k += 15) {
+    const float top = app->m_DrawList[k] == kDrawRect ? app->m_DrawList[k + 2] : app->m_DrawList[k + 2] - 8;
+    EXPECT_GE(top, H) << "banner entry at " << k;
+  }
+  headless::DrawTrace().clear();
+  headless::Render(*app);
+  const auto& t = headless::DrawTrace();
+  std::vector<const headless::Call*> rects;
+  const headless::Call* bannerStrip = nullptr;
+  float colour[3] = {};
+  for (const auto& c : t) {
+    if (c.op == "color") std::copy(c.a, c.a + 3, colour);
+    if (c.op != "rect") continue;
+    rects.push_back(&c);
+    if (colour[0] == 24 && colour[1] == 24 && colour[2] == 40) bannerStrip = &c;
+  }
+  ASSERT_GE(rects.size(), 2u);
+  const float pictureBottom = rects[1]->a[1] + rects[1]->a[3];  // the run's backdrop, after the window
+  ASSERT_NE(bannerStrip, nullptr);
+  EXPECT_GE(bannerStrip->a[1], pictureBottom - 0.01f);
+  EXPECT_LE(bannerStrip->a[1] + bannerStrip->a[3], static_cast<float>(DeviceHeight()) + 0.01f);
+}
 
 TEST_F(WatchFromMenu, DownPicksTheRowFireWatchesItEscapeComesBackAsItWas) {
   headless::TapKey(kKeyDown);
@@ -424,7 +456,9 @@ TEST_F(WatchFromMenu, LeftAloneForThirtySecondsTheMenuPlaysDemosUntilAnyKey) {
   ASSERT_NE(app->m_Watch, nullptr);
   EXPECT_EQ(app->m_Watch->how, 2);
   EXPECT_EQ(app->m_Watch->run.claim.score, score) << "the game's best kept run comes first";
-  EXPECT_TRUE(BannerSays("DEMO - press any key"));
+  // Whose run it is, and what a key does.
+  EXPECT_TRUE(BannerSays("Your best run of game B, " + std::to_string(score) + " points - press any key for the menu"));
+  ExpectBannerBelowThePicture();
 
   // Once it has played, the next open game's demo follows.
   for (int i = 0; i < 20000 && app->m_Watch != nullptr && app->m_Watch->run.claim.game == kGame; i++) Frame();
@@ -432,6 +466,7 @@ TEST_F(WatchFromMenu, LeftAloneForThirtySecondsTheMenuPlaysDemosUntilAnyKey) {
   EXPECT_EQ(app->m_Watch->run.claim.game, kGame + 1);
   EXPECT_EQ(app->m_Watch->run.claim.by, "demo");
   Frame(20);
+  EXPECT_TRUE(BannerSays("DEMO of game C - press any key for the menu"));
 
   headless::TapKey('Q');
   Frame();

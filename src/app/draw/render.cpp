@@ -1,11 +1,21 @@
 // The render: paints the clear colour, notices a new window size (the loader then reloads the
-// art at a suitable resolution), fits the 640 x 480 virtual screen to the window by the larger
-// axis ratio and plays the draw list back. Also the fallback screen for an unknown game.
+// art at a suitable resolution), fits the 640 x 480 virtual screen by the larger axis ratio to
+// the picture's part of the window (all of it, or the 16:9 or 4:3 middle between bars:
+// platform/view_area.h) and plays the draw list back. Also the fallback screen for an unknown game.
+#include <algorithm>
+#include <cmath>
+
 #include "app/app.h"
+#include "platform/view_area.h"
 
 namespace {
 constexpr int kCallbackRender = 3;  // as numbered in a replay recording
 }  // namespace
+
+ViewArea FitViewArea(int w, int h) {
+  const viewarea::Rect r = viewarea::Fit(w, h);
+  return {r.x, r.y, r.w, r.h};
+}
 
 int c_MyApp::p_OnRender() {
   if (m_Watch) return p_WatchRender();
@@ -18,8 +28,28 @@ int c_MyApp::p_OnRender() {
   SetColor(255, 255, 255);
   SetAlpha(1);
   if (!p_FitScreen()) return 0;
+  const ViewArea v = FitViewArea(w, h);
   const float ov = bb_Zandrolux_overscan;
-  return p_PlayDrawList(m_ScaleX, ov, ov * static_cast<float>(h) / static_cast<float>(w));
+  p_PlayDrawList(m_ScaleX, v.x + ov, v.y + ov * v.h / v.w);
+
+  // Bars beside (or above and below) a picture narrower than the window, in the backdrop's
+  // colour; they also hide what the screens draw beyond their visible extent.
+  if (v.x > 0 || v.y > 0) {
+    SetBlend(0);
+    SetColor(m_ClsR, m_ClsG, m_ClsB);
+    SetAlpha(1);
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    if (v.x > 0) {
+      DrawRect(-1, -1, v.x + 1, H + 2);
+      DrawRect(v.x + v.w, -1, W - v.x - v.w + 1, H + 2);
+    }
+    if (v.y > 0) {
+      DrawRect(-1, -1, W + 2, v.y + 1);
+      DrawRect(-1, v.y + v.h, W + 2, H - v.y - v.h + 1);
+    }
+    SetColor(255, 255, 255);
+  }
+  return 0;
 }
 
 bool c_MyApp::p_FitScreen() {
@@ -40,8 +70,11 @@ bool c_MyApp::p_FitScreen() {
     m_DevH = h;
   }
 
+  // The picture's own part of the window (all of it, unless the window is wider than 16:9 or
+  // taller than 9:16).
+  const ViewArea v = FitViewArea(w, h);
   const float ov = bb_Zandrolux_overscan;
-  const float W = static_cast<float>(w), H = static_cast<float>(h);
+  const float W = v.w, H = v.h;
   const float rw = bb_Zandrolux_rawscrw, rh = bb_Zandrolux_rawscrh;
   const float sx = (W - 2 * ov) / rw;
   const float sy = (H - 2 * ov) / rh;
@@ -59,9 +92,10 @@ bool c_MyApp::p_FitScreen() {
 }
 
 // Plays the draw list back: virtual unit (x, y) lands on device pixel (ox + s x, oy + s y).
-int c_MyApp::p_PlayDrawList(float s, float ox, float oy) {
+int c_MyApp::p_PlayDrawList(float s, float ox, float oy, int from, int to) {
   if (m_DrawCount <= 0) return 0;
-  for (int p = 0; p < m_DrawCount - 14; p += 15) {
+  const int end = to < 0 ? m_DrawCount : std::min(to, m_DrawCount);
+  for (int p = std::max(0, from); p < end - 14; p += 15) {
     const float code = m_DrawList[p];
     SetAlpha(m_DrawList[p + 7]);
     SetColor(m_DrawList[p + 10], m_DrawList[p + 11], m_DrawList[p + 12]);

@@ -28,6 +28,7 @@
 
 #include "platform/glfw/internal.h"
 #include "platform/glfw/pixels.h"
+#include "platform/view_area.h"
 
 namespace zxglfw {
 namespace {
@@ -286,15 +287,18 @@ void DrawNotice(int fbW, int fbH) {
   }
 }
 
+// One ring frame: the picture, without the bars beside or around it, scaled down.
 void GrabClipFrame(int fbW, int fbH) {
   Capture& c = C();
   const Gl& gl = c.gl;
-  if (!PrepareSmall(fbW, fbH)) return;
+  const viewarea::Pixels pic = viewarea::FitPixels(fbW, fbH);
+  if (!PrepareSmall(pic.w, pic.h)) return;
   const bool scissor = gl.IsEnabled(GL_SCISSOR_TEST);
   if (scissor) gl.Disable(GL_SCISSOR_TEST);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbo);
-  gl.BlitFramebuffer(0, 0, fbW, fbH, 0, 0, c.smallW, c.smallH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  gl.BlitFramebuffer(pic.x, pic.y, pic.x + pic.w, pic.y + pic.h, 0, 0, c.smallW, c.smallH, GL_COLOR_BUFFER_BIT,
+                     GL_LINEAR);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, c.fbo);
   ClipFrame& f = c.ring[c.ringNext];
   f.w = c.smallW;
@@ -343,11 +347,13 @@ void Take(Capture& c, int fbW, int fbH, double now) {
   }
   if (c.shotWanted) {
     c.shotWanted = false;
-    std::vector<uint8_t> rgba(static_cast<size_t>(fbW) * fbH * 4);
+    // The picture without the bars beside or around it.
+    const viewarea::Pixels pic = viewarea::FitPixels(fbW, fbH);
+    std::vector<uint8_t> rgba(static_cast<size_t>(pic.w) * pic.h * 4);
     c.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     c.gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    c.gl.ReadPixels(0, 0, fbW, fbH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    if (StartWriter("screenshot", ".png", WritePng, fbW, fbH, std::move(rgba))) {
+    c.gl.ReadPixels(pic.x, pic.y, pic.w, pic.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (StartWriter("screenshot", ".png", WritePng, pic.w, pic.h, std::move(rgba))) {
       c.notice = "Screenshot saved";
       glfwSetWindowTitle(Window(), "Zandrolux - Screenshot saved");
       c.noticeUntil = now + kNoticeSeconds;

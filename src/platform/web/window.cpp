@@ -30,6 +30,7 @@
 #include "platform/frame_cap.h"
 #include "platform/input_tape.h"
 #include "platform/state_file.h"
+#include "platform/view_area.h"
 #include "platform/web/internal.h"
 #include "platform/web/web_backend.h"
 
@@ -182,10 +183,13 @@ void AppendBytes(void* context, void* data, int size) {
 }
 
 // Read back before the frame is handed to the page (the drawing buffer is not kept after that).
-void SavePicture(int w, int h) {
+// Only the picture, without the bars beside or around it.
+void SavePicture(int fbW, int fbH) {
+  const viewarea::Pixels pic = viewarea::FitPixels(fbW, fbH);
+  const int w = pic.w, h = pic.h;
   std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glReadPixels(pic.x, pic.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   std::vector<unsigned char> png;
   stbi_flip_vertically_on_write(1);  // GL reads the bottom row first
