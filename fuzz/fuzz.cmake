@@ -9,7 +9,7 @@ set(ZX_FUZZ_SEEDS ${CMAKE_BINARY_DIR}/fuzz/seeds)
 foreach(name ${ZX_FUZZ_TARGETS})
   add_executable(zandrolux_fuzz_${name} fuzz/${name}_fuzz.cpp $<TARGET_OBJECTS:zandrolux_core>)
   target_link_libraries(zandrolux_fuzz_${name} PRIVATE zandrolux_headless)
-  target_compile_options(zandrolux_fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_options(zandrolux_fuzz_${name} PRIVATE -O1 -fsanitize=fuzzer)
   target_link_options(zandrolux_fuzz_${name} PRIVATE -fsanitize=fuzzer)
 endforeach()
 

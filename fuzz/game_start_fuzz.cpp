@@ -14,9 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless::Reset();
     return new c_MyApp();
   }();
-  static const std::string fresh = world::GameStartText(*app);
+  static const world::Kept fresh = [] {
+    world::Kept k;
+    k.Take(*app);
+    return k;
+  }();
+  fresh.GiveBack(*app);  // every input starts from the same fields
   std::string error;
-  world::ApplyGameStartText(*app, fresh, error);
   if (world::ApplyGameStartText(*app, std::string(reinterpret_cast<const char*>(data), size), error)) {
     const std::string text = world::GameStartText(*app);
     if (!world::ApplyGameStartText(*app, text, error)) std::abort();

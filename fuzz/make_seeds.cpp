@@ -68,6 +68,18 @@ std::vector<uint8_t> SmallRecording() {
   return enc.Finish();
 }
 
+// The first `events` callbacks of a run's tape as a whole recording: a small valid seed (the
+// fuzzers keep inputs to a few kilobytes, where a whole demo is tens of them).
+std::vector<uint8_t> Opening(const std::vector<uint8_t>& tape, int events) {
+  replay::Reader in;
+  std::string error;
+  replay::Encoder out;
+  if (!in.OpenBytes(tape, "tape", error, false)) return out.Finish();
+  replay::Event e;
+  for (int i = 0; i < events && in.Next(e); i++) out.Add(e);
+  return out.Finish();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +104,12 @@ int main(int argc, char** argv) {
     ok &= Put("run_decoder", letter, Text(bytes));
     ok &= Put("replay_reader", letter, Text(run.tape));
     ok &= Put("game_start", letter, run.start);
+    runs::Run small = run;
+    small.tape = Opening(run.tape, 40);
+    small.start = run.start.substr(0, 300);
+    small.start.resize(small.start.rfind('\n') + 1);
+    ok &= Put("run_decoder", letter + "-opening", Text(runs::Encode(small)));
+    ok &= Put("replay_reader", letter + "-opening", Text(small.tape));
   }
   if (demos == 0) {
     std::fprintf(stderr, "zandrolux_fuzz_seed_maker: no demos in %sdemos/\n", DataPath().c_str());

@@ -2,7 +2,9 @@
 // holds only when everything it claims is what was played: the game, the score at its game over,
 // a real date of play that is the date on the tape's clock when the game started, a day on which
 // the calendar had that game open, and who made it. `zandrolux --replay RUN --headless` prints
-// through this, and a score server can call it on the files it receives.
+// through this, and a score server can call it on the files it receives. Each check plays on a
+// headless application of its own: no other application may be alive in the process meanwhile,
+// and checks run one at a time (link zandrolux_runcheck and the game's core objects).
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/run_check.h"
 #include "app/runs.h"
 #include "app/world.h"
 #include "app_fixture.h"
@@ -201,6 +202,12 @@ TEST_P(PlayedRun, ATopScoreKeepsItsRunAndTheRunReplaysToIt) {
   EXPECT_EQ(headless::SaveCount(), saves);
   EXPECT_EQ(app->m_Records[(game - 1) * 10], best);
   EXPECT_EQ(runs::ListKept(Path(""), game).size(), 1u);
+
+  // And the whole claim holds when checked, as a server would: dated the day its game started.
+  app.reset();  // the check plays on an application of its own
+  const runcheck::Verdict verdict = runcheck::CheckFile(kept[0].path);
+  EXPECT_TRUE(verdict.reproduced) << verdict.line;
+  EXPECT_EQ(verdict.score, score);
 }
 
 TEST_F(KeptRuns, AScoreOutsideTheBestTenKeepsNoRun) {
