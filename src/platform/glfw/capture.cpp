@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gl/pixels.h"
 #include "platform/glfw/internal.h"
-#include "platform/glfw/pixels.h"
 
 namespace zxglfw {
 namespace {

@@ -5,7 +5,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "platform/glfw/rules.h"
+#include "platform/gl/rules.h"
 
 namespace zxglfw {
 
