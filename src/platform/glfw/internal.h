@@ -19,7 +19,7 @@ GLFWwindow* UploadWindow();  // hidden, sharing the game's textures; nullptr whe
 // window_icon.cpp
 void SetWindowIcon(GLFWwindow* window);  // from the icons in the data folder
 
-// renderer.cpp: see renderer.h
+// gl/renderer.cpp: see gl/renderer.h
 
 // images.cpp
 void PumpImageLoads();   // uploads decoded images within a small budget (GL context current)

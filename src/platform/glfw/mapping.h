@@ -1,5 +1,5 @@
 // The rules of the desktop backend that speak GLFW: which key code a physical key gives and which
-// pad button a standard gamepad button is. The rest, shared with the browser, is in rules.h.
+// pad button a standard gamepad button is. The rest, shared with the browser, is in gl/rules.h.
 #pragma once
 
 #define GLFW_INCLUDE_NONE
