@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/boot.h"
 #include "app/runs.h"
-#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 #include "platform/input_tape.h"
 #include "platform/replay.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/boot.h"
 #include "app/replay_summary.h"
 #include "app/run_check.h"
 #include "app/runs.h"
-#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "platform/headless/boot.h"
+#include "app/boot.h"
 #include "platform/headless/headless.h"
 
 class AppTest : public ::testing::Test {

@@ -35,11 +35,11 @@
 
 #include "app/app.h"
 #include "platform/framework.h"
-#include "platform/glfw/gl_loader.h"
+#include "platform/gl/gl_loader.h"
+#include "platform/gl/pixels.h"
 #include "platform/glfw/glfw_backend.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
-#include "platform/glfw/pixels.h"
 #include "platform/glfw/prefault.h"
 
 namespace {

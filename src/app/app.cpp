@@ -2,7 +2,7 @@
 // pointer and touch mapping, input latches, screen dispatch, overlays), suspend/resume and the
 // fullscreen switch. The screens themselves live in their own subsystems.
 #include "app/app.h"
-#include "frontend/watch_state.h"
+#include "app/watch_state.h"
 #include "platform/frame_cap.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "platform/headless/boot.h"
+#include "app/boot.h"
 #include "platform/headless/headless.h"
 #include "platform/replay.h"
 

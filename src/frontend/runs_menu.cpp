@@ -5,8 +5,8 @@
 
 #include "app/app.h"
 #include "app/runs.h"
+#include "app/watch_state.h"
 #include "frontend/menu_layout.h"
-#include "frontend/watch_state.h"
 #include "platform/input_tape.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "app/app.h"
 #include "app/runs.h"
-#include "frontend/watch_state.h"
+#include "app/watch_state.h"
 #include "platform/input_tape.h"
 
 

@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/framework.h"
+#include "platform/replay.h"
+
 namespace {
 
 // mkdir -p; true when the folder exists afterwards, else false with errno telling why.
@@ -247,3 +250,51 @@ std::string StateFileStamp() {
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
   return buf;
 }
+
+namespace savedstate {
+namespace {
+
+bool g_savesOff = false;  // the state file could not be read nor moved aside: never overwrite it
+bool g_saveFailureReported = false;
+
+}  // namespace
+
+std::string Load() {
+  const std::string path = StateFilePath();
+  if (path.empty()) return std::string();
+  StateFileStart start = StartStateFile(path, StateFileStamp());
+  if (!start.message.empty()) Print(start.message);
+  g_savesOff = !start.savesAllowed;
+  replay::NoteLoadedState(start.state);
+  return start.state;
+}
+
+bool Save(const std::string& state) {
+  if (g_savesOff) return false;  // start-up has said so once already
+  const std::string path = StateFilePath();
+  if (!path.empty() && WriteStateFile(path, state)) return true;
+  if (!g_saveFailureReported) {
+    g_saveFailureReported = true;
+    Print(path.empty() ? "could not save the game: no home folder is known"
+                       : "could not save the game to " + path);
+  }
+  return false;
+}
+
+bool SavesOff() { return g_savesOff; }
+
+std::string Folder() {
+  const std::string path = StateFilePath();
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string RunsFolder() {
+  const std::string save = Folder();
+  if (save.empty()) return save;
+  const std::string folder = save + "runs/";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  return folder;
+}
+
+}  // namespace savedstate

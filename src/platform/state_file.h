@@ -47,3 +47,26 @@ StateFileStart StartStateFile(const std::string& path, const std::string& stamp)
 
 // The local time as YYYYMMDD-HHMMSS, for the name of a file moved aside.
 std::string StateFileStamp();
+
+// The saved state as the real backends (the desktop window and the browser page) keep it: the
+// file at StateFilePath, read once at start-up, and a failure to save told once.
+namespace savedstate {
+
+// LoadState: reads the file (moving aside one that is not a state), tells what went wrong on the
+// console, and notes the state for recordings. "" when there is none.
+std::string Load();
+
+// SaveState: true when the file was written. Nothing is written once start-up found the file
+// unreadable and could not move it aside.
+bool Save(const std::string& state);
+
+// Start-up found the file unreadable and could not move it aside: nothing beside it is written.
+bool SavesOff();
+
+// The folder the state file lives in, with its final '/'; "" when no home folder is known.
+std::string Folder();
+
+// RunsFolder: "runs/" beside the state file, made when missing; "" when there is none.
+std::string RunsFolder();
+
+}  // namespace savedstate

@@ -1,6 +1,6 @@
 // Preparing sheets for the GPU off the main thread: premultiplied alpha, the mipmap chain of
 // every size down to 1 x 1, and the cutting of big sheets into tiles of whole frames.
-#include "platform/glfw/pixels.h"
+#include "platform/gl/pixels.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "app/boot.h"
 #include "games/soak.h"
-#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 #include "platform/replay.h"
 

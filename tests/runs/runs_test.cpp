@@ -11,10 +11,10 @@
 
 #include "app/run_check.h"
 #include "app/runs.h"
+#include "app/watch_state.h"
 #include "app/world.h"
 #include "app_fixture.h"
 #include "frontend/menu_layout.h"
-#include "frontend/watch_state.h"
 #include "games/soak.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/boot.h"
 #include "demos/pilots.h"
-#include "platform/headless/boot.h"
 #include "platform/headless/headless.h"
 
 namespace demos {

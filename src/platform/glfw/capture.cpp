@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gl/pixels.h"
 #include "platform/glfw/internal.h"
-#include "platform/glfw/pixels.h"
 #include "platform/view_area.h"
 
 namespace zxglfw {

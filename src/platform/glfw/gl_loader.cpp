@@ -1,5 +1,5 @@
 // The desktop's OpenGL entry points, fetched through GLFW from the window's context.
-#include "platform/glfw/gl_loader.h"
+#include "platform/gl/gl_loader.h"
 
 #include "platform/glfw/internal.h"
 

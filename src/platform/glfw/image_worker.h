@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/glfw/sheet.h"
+#include "platform/gl/sheet.h"
 
 namespace zxglfw {
 

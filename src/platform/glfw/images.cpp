@@ -13,10 +13,6 @@
 // as for an empty slot. A sheet whose body turns out damaged simply never draws. Without the
 // hidden context, UpdateAsyncEvents copies finished levels in on the main thread instead, a few
 // megabytes per update in bands of rows.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <thread>
 #include <functional>
@@ -31,10 +27,11 @@
 #include <vector>
 
 #include "platform/framework.h"
-#include "platform/glfw/gl_loader.h"
+#include "platform/gl/gl_loader.h"
+#include "platform/gl/images.h"
+#include "platform/gl/sheet.h"
 #include "platform/glfw/image_worker.h"
 #include "platform/glfw/internal.h"
-#include "platform/glfw/sheet.h"
 
 namespace zxglfw {
 namespace {
@@ -63,35 +60,9 @@ constexpr size_t kBandBytes = 1u << 20;
 constexpr size_t kUpdateBytes = 4u << 20;
 constexpr auto kUpdateTime = std::chrono::microseconds(2500);
 
-enum class Stage {
-  kFree,       // unused entry
-  kDecoding,   // queued on the worker or being decoded there
-  kUploading,  // decoded: its levels are being copied into the texture
-  kReady,      // drawable
-  kFailed,     // the file's body could not be decoded: never drawable
-};
-
-struct Image : Sheet {
-  Stage stage = Stage::kFree;
-  uint64_t ticket = 0;  // which decode belongs to this entry (handles are reused, tickets never)
-  // While uploading: the decoded tiles and how far the copy has got.
-  std::vector<Chain> chains;
-  size_t tile = 0, level = 0;
-  int row = 0;
-};
-
-// Entry 0 is never used, so handles start at 1. Freed entries are reused.
-std::vector<Image>& Images() {
-  static std::vector<Image> images(1);
-  return images;
-}
-
-Image* Find(ImageHandle handle) {
-  auto& images = Images();
-  if (handle <= 0 || handle >= static_cast<int>(images.size())) return nullptr;
-  Image& img = images[static_cast<size_t>(handle)];
-  return img.stage == Stage::kFree ? nullptr : &img;
-}
+using zxgl::Image;
+using zxgl::Images;
+using zxgl::Stage;
 
 // ---- the worker thread ----
 
@@ -141,7 +112,6 @@ ImageWorker& TheLoader() {
   return loader;
 }
 
-uint64_t g_nextTicket = 1;
 std::deque<Decoded> g_arrived;  // results picked up from the worker, main thread only
 
 Image* FindTicket(uint64_t ticket) {
@@ -149,21 +119,6 @@ Image* FindTicket(uint64_t ticket) {
     if (img.stage != Stage::kFree && img.ticket == ticket) return &img;
   }
   return nullptr;
-}
-
-void DeleteTextures(Image& img) {
-  for (unsigned& texture : img.textures) {
-    if (texture != 0) gl::DeleteTextures(1, &texture);
-    texture = 0;
-  }
-}
-
-void FreeEntry(Image& img) {
-  FlushBatch();  // quads batched this frame may still sample its textures
-  DeleteTextures(img);
-  if (img.stage == Stage::kDecoding) TheLoader().Cancel(img.ticket);
-  TheLoader().Recycle(std::move(img.chains));
-  img = Image{};
 }
 
 // Creates the current tile's texture on the main thread, the pixels to follow band by band.
@@ -208,7 +163,7 @@ void PumpImageLoads() {
     Decoded d = std::move(g_arrived.front());
     g_arrived.pop_front();
     Image* img = FindTicket(d.ticket);
-    if (img == nullptr || img->stage != Stage::kDecoding) {
+    if (img == nullptr || img->stage != Stage::kQueued) {
       for (unsigned& texture : d.textures) gl::DeleteTextures(1, &texture);
       TheLoader().Recycle(std::move(d.chains));
       continue;
@@ -253,7 +208,7 @@ void DiscardAllImages() {
   }
   g_arrived.clear();
   DeleteDroppedTextures();
-  for (Image& img : Images()) DeleteTextures(img);
+  for (Image& img : Images()) zxgl::DeleteTextures(img);
   Images().assign(1, Image{});
 }
 
@@ -269,60 +224,26 @@ void StopImageLoader() {
 
 }  // namespace zxglfw
 
-ImageHandle LoadImage(const std::string& path, int frameW, int frameH, int frameCount, int flags) {
+namespace zxgl {
+
+bool QueueImage(Image& img) {
   using namespace zxglfw;
-  if (gl::GenTextures == nullptr) return 0;
-  // Only the header is read here; the worker decodes the body.
-  const std::string file = DataPath() + path;
-  int w = 0, h = 0, comp = 0;
-  if (!stbi_info(file.c_str(), &w, &h, &comp)) return 0;
   g_uploadWindow = UploadWindow();
-  Image img;
-  if (!PlanSheet(img, w, h, frameW, frameH, frameCount, flags, MaxTextureSize())) return 0;
-  img.stage = Stage::kDecoding;
-  img.ticket = g_nextTicket++;
   std::string why;
-  if (!TheLoader().Queue(Job{img.ticket, file, img.grid, img.atlases}, why)) {
+  if (!TheLoader().Queue(Job{img.ticket, img.file, img.grid, img.atlases}, why)) {
     // Without the worker no image can load; the game runs on without them.
     static bool told = false;
     if (!told) Print("images cannot be loaded: the loader thread did not start (" + why + ")");
     told = true;
-    return 0;
+    return false;
   }
-
-  auto& images = Images();
-  for (size_t i = 1; i < images.size(); i++) {
-    if (images[i].stage == Stage::kFree) {
-      images[i] = std::move(img);
-      return static_cast<ImageHandle>(i);
-    }
-  }
-  images.push_back(std::move(img));
-  return static_cast<ImageHandle>(images.size() - 1);
+  return true;
 }
 
-void DiscardImage(ImageHandle image) {
-  zxglfw::Image* img = zxglfw::Find(image);
-  if (img != nullptr) zxglfw::FreeEntry(*img);
+void ReleaseImage(Image& img) {
+  DeleteTextures(img);
+  if (img.stage == Stage::kQueued) zxglfw::TheLoader().Cancel(img.ticket);
+  zxglfw::TheLoader().Recycle(std::move(img.chains));
 }
 
-int ImageWidth(ImageHandle image) {
-  const zxglfw::Image* img = zxglfw::Find(image);
-  return img ? img->frameW : 0;
-}
-
-int ImageHeight(ImageHandle image) {
-  const zxglfw::Image* img = zxglfw::Find(image);
-  return img ? img->frameH : 0;
-}
-
-int ImageFrames(ImageHandle image) {
-  const zxglfw::Image* img = zxglfw::Find(image);
-  return img ? img->frames : 0;
-}
-
-void DrawImage(ImageHandle image, float x, float y, float rotation, float scaleX, float scaleY, int frame) {
-  const zxglfw::Image* img = zxglfw::Find(image);
-  if (img == nullptr || img->stage != zxglfw::Stage::kReady || !zxglfw::DrawingVisible()) return;
-  zxglfw::DrawSheetFrame(*img, x, y, rotation, scaleX, scaleY, frame);
-}
+}  // namespace zxgl

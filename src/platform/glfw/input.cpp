@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "platform/framework.h"
-#include "platform/glfw/input_state.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
+#include "platform/input/input_state.h"
 
 namespace zxglfw {
 namespace {
@@ -198,15 +198,8 @@ void ApplyInputState(const replay::Inputs& from) { In().Apply(from); }
 
 InputState& LiveInput() { return In(); }
 
-namespace {
-Input& KeptLive() {
-  static Input kept;
-  return kept;
-}
-}  // namespace
-
-void KeepLiveInput() { KeptLive() = In(); }
-void RestoreLiveInput() { In() = KeptLive(); }
+void KeepLiveInput() { KeptLive<Input>() = In(); }
+void RestoreLiveInput() { In() = KeptLive<Input>(); }
 
 void SetPointerScale(float sx, float sy) {
   Input& in = In();

@@ -1,5 +1,5 @@
 // What the files of the real backend share among themselves: the one window, the renderer's
-// frame hooks and texture table, the input bookkeeping around each update, and the sound device.
+// frame hooks and texture table, and the input bookkeeping around each update.
 // Only files under platform/glfw/ include this.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/glfw/renderer.h"
+#include "platform/gl/renderer.h"
 #include "platform/replay.h"
 
 namespace zxglfw {
@@ -19,7 +19,7 @@ GLFWwindow* UploadWindow();  // hidden, sharing the game's textures; nullptr whe
 // window_icon.cpp
 void SetWindowIcon(GLFWwindow* window);  // from the icons in the data folder
 
-// renderer.cpp: see renderer.h
+// gl/renderer.cpp: see gl/renderer.h
 
 // images.cpp
 void PumpImageLoads();   // uploads decoded images within a small budget (GL context current)
@@ -51,9 +51,5 @@ void CaptureFrame(int fbW, int fbH);
 void FinishCaptures();                // waits for a file still being written (GL context current)
 void GrabClipFrameNow(int fbW, int fbH);  // for the benchmark: one ring frame from the back buffer
 size_t ClipRingBytes();                   // pixels the ring holds now
-
-// audio.cpp
-void InitAudio();
-void ShutdownAudio();
 
 }  // namespace zxglfw

@@ -1,11 +1,11 @@
 // The rules of the desktop backend that speak GLFW: which key code a physical key gives and which
-// pad button a standard gamepad button is. The rest, shared with the browser, is in rules.h.
+// pad button a standard gamepad button is. The rest, shared with the browser, is in gl/rules.h.
 #pragma once
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "platform/glfw/rules.h"
+#include "platform/gl/rules.h"
 
 namespace zxglfw {
 

@@ -2,17 +2,15 @@
 // fixed-rate updates decoupled from rendering (a few catch-up updates at most per frame), one
 // render per displayed frame with vsync, focus changes passed on as suspend and resume, and the
 // clock, date, console and saved state.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/audio/sound.h"
+#include "platform/date_now.h"
 #include "platform/framework.h"
 #include "platform/glfw/glfw_backend.h"
 #include "platform/glfw/internal.h"
@@ -37,10 +35,8 @@ struct WindowState {
   bool focused = true;
   bool focusQueue[kFocusQueue] = {};
   int focusCount = 0;
-  bool saveFailureReported = false;
   SwapPacing pacing;
   double refreshPeriod = 1.0 / 60;  // of the monitor the window is on
-  bool savesOff = false;  // the state file could not be read nor moved aside: never overwrite it
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   char lastError[256] = {};
   int framesShown = 0;
@@ -108,11 +104,7 @@ void CentreWindowed(int width, int height) {
   glfwSetWindowTitle(w.window, "Zandrolux");
 }
 
-std::string SaveFolder() {
-  const std::string path = StateFilePath();
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+std::string SaveFolder() { return savedstate::Folder(); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] The remembered window placement
@@ -188,7 +180,7 @@ void OnWindowMoved(GLFWwindow*, int, int) { NoteWindowed(); }
 // Written beside the saved game, through a temporary file so a crash never leaves half a line.
 void SavePlacement() {
   WindowState& w = W();
-  if (!w.remember || !w.placement.remembered || w.savesOff) return;
+  if (!w.remember || !w.placement.remembered || savedstate::SavesOff()) return;
   const std::string path = PlacementPath();
   if (path.empty()) return;
   const std::string temp = path + ".new";
@@ -266,7 +258,7 @@ bool OpenGlfwWindow(bool withSound) {
     return false;
   }
   // The sound device opens meanwhile, on a thread of its own.
-  if (withSound) zxglfw::InitAudio();
+  if (withSound) zxsound::OpenDevice(true);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -278,7 +270,7 @@ bool OpenGlfwWindow(bool withSound) {
   w.window = glfwCreateWindow(zxglfw::kWindowedW, zxglfw::kWindowedH, "Zandrolux", nullptr, nullptr);
   if (w.window == nullptr) {
     std::fprintf(stderr, "cannot open a window: %s\n", w.lastError[0] ? w.lastError : "no OpenGL 3.3 context");
-    zxglfw::ShutdownAudio();
+    zxsound::CloseDevice();
     glfwTerminate();
     return false;
   }
@@ -290,7 +282,7 @@ bool OpenGlfwWindow(bool withSound) {
   if (!zxglfw::InitRenderer()) {
     glfwDestroyWindow(w.window);
     w.window = nullptr;
-    zxglfw::ShutdownAudio();
+    zxsound::CloseDevice();
     glfwTerminate();
     return false;
   }
@@ -388,7 +380,7 @@ bool RestoreGlfwWindowPlacement(bool allowFullscreen) {
 
 void CloseGlfwWindow() {
   zxglfw::WindowState& w = W();
-  zxglfw::ShutdownAudio();
+  zxsound::CloseDevice();
   zxglfw::StopImageLoader();
   if (w.window != nullptr) {
     zxglfw::FinishCaptures();
@@ -441,23 +433,7 @@ int Millisecs() {
   return static_cast<int>(ms & 0x7fffffffLL);
 }
 
-void GetDate(int out[7]) {
-  if (const replay::Inputs* pinned = zxglfw::Pinned()) {
-    for (int i = 0; i < 6; i++) out[i] = pinned->date[i];
-    out[6] = 0;
-    return;
-  }
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  out[0] = local.tm_year + 1900;
-  out[1] = local.tm_mon + 1;
-  out[2] = local.tm_mday;
-  out[3] = local.tm_hour;
-  out[4] = local.tm_min;
-  out[5] = local.tm_sec;
-  out[6] = 0;
-}
+void GetDate(int out[7]) { replay::DateNow(zxglfw::Pinned(), out); }
 
 int DeviceWidth() { return zxglfw::Pinned() ? zxglfw::Pinned()->devW : W().fbW; }
 int DeviceHeight() { return zxglfw::Pinned() ? zxglfw::Pinned()->devH : W().fbH; }
@@ -521,34 +497,17 @@ void Print(const std::string& line) {
 
 void SaveState(const std::string& state) {
   if (zxglfw::TapeKeepsSave(state)) return;
-  if (W().savesOff) return;  // start-up has said so once already
-  const std::string path = StateFilePath();
-  if (!path.empty() && WriteStateFile(path, state)) return;
-  if (!W().saveFailureReported) {
-    W().saveFailureReported = true;
-    Print(path.empty() ? "could not save the game: no home folder is known"
-                       : "could not save the game to " + path);
-  }
+  savedstate::Save(state);
 }
 
 std::string RunsFolder() {
   // A replay in the window plays with the player's file untouched: no runs are kept from it.
   if (zxglfw::TapeReplaying()) return std::string();
-  const std::string save = zxglfw::SaveFolder();
-  if (save.empty()) return save;
-  const std::string folder = save + "runs/";
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
-  return folder;
+  return savedstate::RunsFolder();
 }
 
 std::string LoadState() {
   std::string replayed;
   if (zxglfw::TapeLoadState(replayed)) return replayed;
-  const std::string path = StateFilePath();
-  if (path.empty()) return std::string();
-  StateFileStart start = StartStateFile(path, StateFileStamp());
-  if (!start.message.empty()) Print(start.message);
-  W().savesOff = !start.savesAllowed;
-  replay::NoteLoadedState(start.state);
-  return start.state;
+  return savedstate::Load();
 }

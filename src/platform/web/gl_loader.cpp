@@ -1,6 +1,6 @@
 // The browser's GL entry points: WebGL2 links them statically, so the renderer's pointers are
 // simply the functions themselves.
-#include "platform/glfw/gl_loader.h"
+#include "platform/gl/gl_loader.h"
 
 namespace gl {
 #define ZX_GL_DEFINE(type, name) type name = ::gl##name;

@@ -11,9 +11,10 @@
 #include <array>
 #include <cstring>
 
+#include "platform/audio/sound.h"
 #include "platform/framework.h"
-#include "platform/glfw/input_state.h"
-#include "platform/glfw/rules.h"
+#include "platform/gl/rules.h"
+#include "platform/input/input_state.h"
 #include "platform/web/internal.h"
 
 namespace zxweb {
@@ -105,7 +106,7 @@ int TypedCharacter(const char* key) {
 void QueueCharacter(int c) { In().QueueChar(c); }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
-  StartAudio();
+  zxsound::OpenDevice(false);  // sound may start from the player's first key, click or touch
   const int code = KeyCodeFromDom(e->code);
   const bool shortcut = (e->ctrlKey || e->metaKey || e->altKey) && code != kControl;
   if (!shortcut) QueueCharacter(TypedCharacter(e->key));
@@ -139,7 +140,7 @@ void MovePointer(float pageX, float pageY) {
 }
 
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
-  StartAudio();
+  zxsound::OpenDevice(false);
   if (e->button != 0) return EM_FALSE;
   MovePointer(static_cast<float>(e->clientX), static_cast<float>(e->clientY));
   Press(kMouseLeft);
@@ -190,7 +191,7 @@ void PlaceTouch(int slot, const EmscriptenTouchPoint& t) {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   const bool starts = type == EMSCRIPTEN_EVENT_TOUCHSTART;
-  if (starts) StartAudio();
+  if (starts) zxsound::OpenDevice(false);
   const bool ends = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
   for (int i = 0; i < e->numTouches; i++) {
     const EmscriptenTouchPoint& t = e->touches[i];
@@ -262,6 +263,7 @@ void ReadPad(int pad, bool sampled) {
 }  // namespace
 
 void InstallInput() {
+  zxsound::ExpectDevice();  // sounds loaded before the device opens wait for it with their samples
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
   emscripten_set_keydown_callback(window, nullptr, EM_FALSE, OnKeyDown);
   emscripten_set_keyup_callback(window, nullptr, EM_FALSE, OnKeyUp);
@@ -293,15 +295,8 @@ void SetPointerScale(float sx, float sy, float left, float top) {
 void CaptureInputState(replay::Inputs& out) { In().Capture(out); }
 void ApplyInputState(const replay::Inputs& from) { In().Apply(from); }
 
-namespace {
-Input& KeptLive() {
-  static Input kept;
-  return kept;
-}
-}  // namespace
-
-void KeepLiveInput() { KeptLive() = In(); }
-void RestoreLiveInput() { In() = KeptLive(); }
+void KeepLiveInput() { zxglfw::KeptLive<Input>() = In(); }
+void RestoreLiveInput() { In() = zxglfw::KeptLive<Input>(); }
 
 bool TakeScreenshotRequest() {
   const bool wanted = In().screenshotWanted;

@@ -1,7 +1,7 @@
 // What the files of the browser backend share among themselves: the page's clock pin around each
-// callback, the input bookkeeping around each update, the image pump and the sound device. Only files under
-// platform/web/ include this. The renderer and sprite sheets are the desktop's own (glfw/renderer.h,
-// glfw/sheet.h), drawn through WebGL2.
+// callback, the input bookkeeping around each update and the image pump. Only files under
+// platform/web/ include this. The renderer and sprite sheets are the shared GL core's (gl/renderer.h,
+// gl/sheet.h), drawn through WebGL2.
 #pragma once
 
 #include "platform/replay.h"
@@ -27,8 +27,5 @@ void TapKey(int code);         // a key pressed and released for the player, bet
 void NewImageFrame();   // a frame begins: the image pump's budget starts afresh
 void PumpImageLoads();  // decodes and uploads what was asked for, within the frame's budget
 bool ImagesWaiting();   // a sheet is still to be decoded
-
-// audio.cpp
-void StartAudio();  // opens the sound device: from the player's first key, click or touch
 
 }  // namespace zxweb

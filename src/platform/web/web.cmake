@@ -1,8 +1,9 @@
 # The browser build, included by CMakeLists.txt under emcmake: the game's own sources with the web
-# backend (and the desktop's GL renderer, sprite sheets and input bookkeeping, which the browser
-# runs as they are) linked into ${CMAKE_BINARY_DIR}/site/: index.html, zandrolux.js,
-# zandrolux.wasm and zandrolux.data, a folder any static web server can serve. The art and sound
-# come ready-made from a native build's data folder, ZX_WEB_DATA (scripts/web builds it first).
+# backend and the cores it shares with the desktop (sound in audio/, renderer, sprite sheets and
+# image table in gl/, input bookkeeping in input/) linked into ${CMAKE_BINARY_DIR}/site/:
+# index.html, zandrolux.js, zandrolux.wasm and zandrolux.data, a folder any static web server can
+# serve. The art and sound come ready-made from a native build's data folder, ZX_WEB_DATA
+# (scripts/web builds it first).
 # Single-threaded, so no special headers are needed from the server.
 set(ZX_WEB_DATA "" CACHE PATH "data folder of a native build, packed into zandrolux.data")
 if(NOT EXISTS "${ZX_WEB_DATA}/fonts/shadow_editundo.png")
@@ -16,9 +17,11 @@ set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(ZX_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB ZX_WEB_SOURCES CONFIGURE_DEPENDS ${ZX_WEB_DIR}/*.cpp)
 add_executable(zandrolux_web ${ZX_WEB_SOURCES}
-  ${CMAKE_SOURCE_DIR}/src/platform/glfw/input_state.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/glfw/renderer.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/glfw/sheet.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/audio/sound.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/gl/images.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/gl/renderer.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/gl/sheet.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/input/input_state.cpp
   $<TARGET_OBJECTS:zandrolux_core>)
 target_include_directories(zandrolux_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # stb (libstb-dev) is plain headers: the web build reads them through a folder of its own, as the

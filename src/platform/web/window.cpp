@@ -16,18 +16,15 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
-#include "platform/framework.h"
-#include "platform/glfw/renderer.h"
-#include "platform/glfw/rules.h"
+#include "platform/date_now.h"
 #include "platform/frame_cap.h"
+#include "platform/framework.h"
+#include "platform/gl/renderer.h"
+#include "platform/gl/rules.h"
 #include "platform/input_tape.h"
 #include "platform/state_file.h"
 #include "platform/view_area.h"
@@ -50,8 +47,6 @@ struct PageState {
   c_App* app = nullptr;  // once the loop runs
   double owed = 0, last = 0;
   double start = emscripten_get_now();
-  bool savesOff = false;  // the state file could not be read nor moved aside: never overwrite it
-  bool saveFailureReported = false;
   int framesShown = 0, updatesRun = 0;
   bool programsBuilt = false;
   bool syncWanted = false;  // the save folder changed: write it to IndexedDB after this frame
@@ -315,23 +310,7 @@ int Millisecs() {
   return static_cast<int>(ms & 0x7fffffffLL);  // wrapped on purpose, as on the desktop
 }
 
-void GetDate(int out[7]) {
-  if (const replay::Inputs* pinned = zxweb::Pinned()) {
-    for (int i = 0; i < 6; i++) out[i] = pinned->date[i];
-    out[6] = 0;
-    return;
-  }
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  out[0] = local.tm_year + 1900;
-  out[1] = local.tm_mon + 1;
-  out[2] = local.tm_mday;
-  out[3] = local.tm_hour;
-  out[4] = local.tm_min;
-  out[5] = local.tm_sec;
-  out[6] = 0;
-}
+void GetDate(int out[7]) { replay::DateNow(zxweb::Pinned(), out); }
 
 int DeviceWidth() { return zxweb::Pinned() ? zxweb::Pinned()->devW : P().fbW; }
 int DeviceHeight() { return zxweb::Pinned() ? zxweb::Pinned()->devH : P().fbH; }
@@ -376,16 +355,7 @@ void Print(const std::string& line) {
 // ---------------------------------------------------------------------------------------------
 
 void SaveState(const std::string& state) {
-  if (P().savesOff) return;  // start-up has said so once already
-  const std::string path = StateFilePath();
-  if (!path.empty() && WriteStateFile(path, state)) {
-    P().syncWanted = true;
-    return;
-  }
-  if (!P().saveFailureReported) {
-    P().saveFailureReported = true;
-    Print("could not save the game to " + path);
-  }
+  if (savedstate::Save(state)) P().syncWanted = true;
 }
 
 // The browser paces the frames itself (and hides a background tab's), so no cap is kept.
@@ -393,23 +363,12 @@ void SetFrameCap(int) {}
 
 // Beside the state file, so the kept runs live in IndexedDB too.
 std::string RunsFolder() {
-  const std::string path = StateFilePath();
-  if (path.empty()) return path;
-  const std::string folder = path.substr(0, path.rfind('/') + 1) + "runs/";
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
-  P().syncWanted = true;  // whoever asks is about to read or write a run
+  const std::string folder = savedstate::RunsFolder();
+  if (!folder.empty()) P().syncWanted = true;  // whoever asks is about to read or write a run
   return folder;
 }
 
-std::string LoadState() {
-  const std::string path = StateFilePath();
-  if (path.empty()) return std::string();
-  StateFileStart start = StartStateFile(path, StateFileStamp());
-  if (!start.message.empty()) Print(start.message);
-  P().savesOff = !start.savesAllowed;
-  replay::NoteLoadedState(start.state);
-  return start.state;
-}
+std::string LoadState() { return savedstate::Load(); }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Watching a run inside a live callback

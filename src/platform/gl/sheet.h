@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/glfw/pixels.h"
+#include "platform/gl/pixels.h"
 
 namespace zxglfw {
 

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "platform/framework.h"
-#include "platform/glfw/rules.h"
+#include "platform/gl/rules.h"
 #include "platform/replay.h"
 
 namespace zxglfw {
@@ -40,5 +40,13 @@ struct InputState {
 
 // The backend's live input, read by the framework's input operations.
 InputState& LiveInput();
+
+// Where a backend sets its whole live input (extras and all) aside while a watched run's inputs
+// are applied, to bring it back afterwards.
+template <class Input>
+Input& KeptLive() {
+  static Input kept;
+  return kept;
+}
 
 }  // namespace zxglfw

@@ -1,4 +1,4 @@
-#include "platform/headless/boot.h"
+#include "app/boot.h"
 
 #include "app/app.h"
 #include "platform/headless/headless.h"

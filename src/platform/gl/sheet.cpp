@@ -1,5 +1,5 @@
 // Planning, decoding, uploading and drawing sprite sheets for both GL backends (see sheet.h).
-#include "platform/glfw/sheet.h"
+#include "platform/gl/sheet.h"
 
 #include <stb/stb_image.h>
 
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/glfw/gl_loader.h"
-#include "platform/glfw/renderer.h"
-#include "platform/glfw/rules.h"
+#include "platform/gl/gl_loader.h"
+#include "platform/gl/renderer.h"
+#include "platform/gl/rules.h"
 
 namespace zxglfw {
 namespace {

@@ -1,6 +1,6 @@
 // The input bookkeeping both GL backends share (see input_state.h), and the framework's input
 // operations on the backend's live state.
-#include "platform/glfw/input_state.h"
+#include "platform/input/input_state.h"
 
 namespace zxglfw {
 

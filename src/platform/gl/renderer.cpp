@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/framework.h"
-#include "platform/glfw/gl_loader.h"
-#include "platform/glfw/renderer.h"
-#include "platform/glfw/rules.h"
+#include "platform/gl/gl_loader.h"
+#include "platform/gl/renderer.h"
+#include "platform/gl/rules.h"
 
 namespace zxglfw {
 namespace {
