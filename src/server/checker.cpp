@@ -1,0 +1,186 @@
+#include "server/checker.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+
+#include "app/run_check.h"
+
+namespace zxserver {
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "localhost";
+  return name;
+}
+
+int CheckOneMain(const Settings& s) {
+  std::string body((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  runcheck::Limits limits;
+  limits.maxUpdates = s.maxUpdates;
+  const runcheck::Verdict v = runcheck::CheckBytes(body, limits);
+  std::string line = v.line;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::printf("%d %d\n%s\n", v.reproduced ? 1 : 0, v.score, line.c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+Outcome CheckInChild(const std::string& exe, const std::string& body, const Settings& s) {
+  Outcome out;
+  int in[2], res[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return {false, 0, "", true};
+  if (pipe2(res, O_CLOEXEC) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return {false, 0, "", true};
+  }
+  const std::string updates = std::to_string(s.maxUpdates);
+  std::vector<const char*> argv = {exe.c_str(), "--check-one", "--max-updates", updates.c_str(), nullptr};
+  const rlim_t memory = static_cast<rlim_t>(s.checkMemoryMiB) << 20;
+  const rlim_t cpu = static_cast<rlim_t>(s.checkSeconds) + 5;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to exec.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    dup2(in[0], 0);
+    dup2(res[1], 1);
+    rlimit m{memory, memory};
+    setrlimit(RLIMIT_AS, &m);
+    rlimit c{cpu, cpu};
+    setrlimit(RLIMIT_CPU, &c);
+    execv(exe.c_str(), const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  close(in[0]);
+  close(res[1]);
+  if (pid < 0) {
+    close(in[1]);
+    close(res[0]);
+    return {false, 0, "", true};
+  }
+  // The child reads all of its run before it writes a byte, so writing first cannot block forever.
+  size_t written = 0;
+  while (written < body.size()) {
+    const ssize_t n = write(in[1], body.data() + written, body.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  close(in[1]);
+  std::string text;
+  const long long deadline = NowMs() + s.checkSeconds * 1000ll;
+  bool timedOut = false;
+  for (;;) {
+    const long long left = deadline - NowMs();
+    if (left <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd p{res[0], POLLIN, 0};
+    const int r = poll(&p, 1, static_cast<int>(left > 1000 ? 1000 : left));
+    if (r < 0 && errno != EINTR) break;
+    if (r <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(res[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (text.size() < 65536) text.append(buf, static_cast<size_t>(n));
+  }
+  close(res[0]);
+  if (timedOut) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (timedOut) {
+    return {false, 0, "the run plays longer than a check may take (" + std::to_string(s.checkSeconds) + " s)", false};
+  }
+  int reproduced = 0, score = 0;
+  const size_t nl = text.find('\n');
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || nl == std::string::npos ||
+      std::sscanf(text.c_str(), "%d %d", &reproduced, &score) != 2) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+      return {false, 0, "the run plays longer than a check may take", false};
+    }
+    return {false, 0, "the check of the run failed", true};
+  }
+  std::string line = text.substr(nl + 1);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return {reproduced == 1, score, line, false};
+}
+
+CheckerPool::CheckerPool(Store& store, const Settings& s, std::string exe)
+    : store_(store), settings_(s), exe_(std::move(exe)), host_(HostName()) {}
+
+CheckerPool::~CheckerPool() { Stop(); }
+
+void CheckerPool::Start(int threads) {
+  for (int i = 0; i < threads; i++) threads_.emplace_back([this, i] { Loop(i); });
+}
+
+void CheckerPool::Stop() {
+  stop_ = true;
+  for (auto& t : threads_) {
+    if (t.joinable()) t.join();
+  }
+  threads_.clear();
+}
+
+void CheckerPool::Loop(int index) {
+  const std::string worker = host_ + ":" + std::to_string(getpid()) + ":" + std::to_string(index);
+  // A lease outlives any check; past it, the run is taken to belong to a checker that died.
+  const long long lease = (settings_.checkSeconds + 60) * 1000ll;
+  long long lastRecover = 0;
+  while (!stop_) {
+    try {
+      if (NowMs() - lastRecover > 5000) {
+        store_.RecoverLocal(host_);
+        lastRecover = NowMs();
+      }
+      auto run = store_.Claim(worker, NowMs(), lease);
+      if (!run) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        continue;
+      }
+      Outcome o = CheckInChild(exe_, run->body, settings_);
+      if (o.retry && run->attempts < 3) {
+        std::fprintf(stderr, "zandrolux-server: run %s: the check failed; it goes back to the queue\n",
+                     run->id.c_str());
+        store_.Release(run->id, worker);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        continue;
+      }
+      if (o.retry) o.line = "the run could not be checked";
+      const bool accepted = o.reproduced && o.score == run->claimed;
+      if (o.reproduced && !accepted) o.line = "the check reproduced another score than the run claims";
+      if (store_.Finish(run->id, worker, accepted, o.score, accepted ? "" : o.line, NowMs())) {
+        std::fprintf(stderr, "zandrolux-server: run %s %s: %s\n", run->id.c_str(),
+                     accepted ? "accepted" : "refused", o.line.c_str());
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zandrolux-server: checker: %s\n", e.what());
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+  }
+}
+
+}  // namespace zxserver
