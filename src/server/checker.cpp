@@ -64,8 +64,10 @@ Outcome CheckInChild(const std::string& exe, const std::string& body, const Sett
     if (getppid() != parent) _exit(127);
     dup2(in[0], 0);
     dup2(res[1], 1);
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer reserves far more address space
     rlimit m{memory, memory};
     setrlimit(RLIMIT_AS, &m);
+#endif
     rlimit c{cpu, cpu};
     setrlimit(RLIMIT_CPU, &c);
     execv(exe.c_str(), const_cast<char* const*>(argv.data()));

@@ -36,6 +36,8 @@ if(ZX_BUILD_SERVER AND NOT EMSCRIPTEN)
     add_dependencies(zandrolux_tests zandrolux-server zandrolux_server_bench)
     # The real server on 127.0.0.1 over SQLite: uploads, refusals, limits, kill -9.
     add_test(NAME server_sqlite COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/server_test.sh ${CMAKE_BINARY_DIR} sqlite)
-    set_tests_properties(server_sqlite PROPERTIES TIMEOUT 900)
+    # The same over a throwaway PostgreSQL cluster, with two servers and two checkers on one database.
+    add_test(NAME server_postgres COMMAND bash ${CMAKE_SOURCE_DIR}/tests/server/server_test.sh ${CMAKE_BINARY_DIR} postgres)
+    set_tests_properties(server_sqlite server_postgres PROPERTIES TIMEOUT 900)
   endif()
 endif()

@@ -37,7 +37,7 @@ case $cmd in
     exit 1
     ;;
   psql)
-    "$bin/psql" -h 127.0.0.1 -p "$(cat "$dir/port")" -U zx -d zx -Atq -c "$3"
+    PGOPTIONS='-c client_min_messages=warning' "$bin/psql" -h 127.0.0.1 -p "$(cat "$dir/port")" -U zx -d zx -Atq -c "$3"
     ;;
   stop)
     [ -d "$dir/data" ] && "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop > /dev/null 2>&1 || true

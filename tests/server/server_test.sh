@@ -16,6 +16,7 @@ chmod 755 "$work"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   if [ "$kind" = postgres ]; then bash "$here/pg_cluster.sh" stop "$work/pg" || true; fi
   rm -rf "$work"
 }
@@ -261,8 +262,10 @@ if [ "$kind" = postgres ]; then
   [ "$once" = "${#batch[@]}" ] && [ "$(runs_stored)" = "${#batch[@]}" ] &&
     pass "two servers, two checkers: ${#batch[@]} runs each finished once" ||
     fail "two servers, two checkers: $(sql "SELECT state, finishes, COUNT(*) FROM runs GROUP BY state, finishes")"
-  both=$(cat "$work"/checker*.log | grep -c 'accepted' || true)
-  [ "$both" -ge "${#batch[@]}" ] && pass "the checkers shared the batch" || fail "checkers logged $both verdicts"
+  first=$(cat "$work/checker1.log" "$work/checker3.log" | grep -c ' accepted' || true)
+  second=$(grep -c ' accepted' "$work/checker2.log" || true)
+  [ $((first + second)) = "${#batch[@]}" ] && [ "$first" -ge 1 ] && [ "$second" -ge 1 ] &&
+    pass "the checkers shared the batch ($first and $second)" || fail "checkers logged $first and $second verdicts"
   for p in "${checkers[@]}"; do kill "$p" 2>/dev/null || true; done
 fi
 
