@@ -94,9 +94,11 @@ int Load(int argc, char** argv) {
     threads.emplace_back([&, c] {
       httplib::Client client(url);
       client.set_keep_alive(true);
-      std::mt19937_64 random(static_cast<uint64_t>(c) * 7919 + 17);
+      client.set_tcp_nodelay(true);
+      std::mt19937_64 keys(static_cast<uint64_t>(c) * 7919 + 17);  // one player a client, the same every step
+      std::mt19937_64 random(std::random_device{}() * 7919ull + static_cast<uint64_t>(c));
       char key[65];
-      for (int k = 0; k < 64; k++) key[k] = "0123456789abcdef"[random() & 15];
+      for (int k = 0; k < 64; k++) key[k] = "0123456789abcdef"[keys() & 15];
       key[64] = 0;
       const httplib::Headers headers = {{"Authorization", std::string("Bearer ") + key},
                                         {"X-Zandrolux-Name", "bench" + std::to_string(c)}};

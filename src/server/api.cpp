@@ -120,6 +120,18 @@ class Api {
  private:
   static long long Now() { return NowMs(); }
 
+  // The player's address: the peer's, or behind the reverse proxy named in the settings, the last
+  // one that proxy added to X-Forwarded-For (earlier ones are the client's to invent).
+  std::string Address(const httplib::Request& req) const {
+    if (s_.trustedProxy.empty() || req.remote_addr != s_.trustedProxy) return req.remote_addr;
+    std::string xff = req.get_header_value("X-Forwarded-For");
+    const size_t comma = xff.rfind(',');
+    if (comma != std::string::npos) xff = xff.substr(comma + 1);
+    const size_t a = xff.find_first_not_of(' '), b = xff.find_last_not_of(' ');
+    if (a == std::string::npos || b - a > 64) return req.remote_addr;
+    return xff.substr(a, b - a + 1);
+  }
+
   httplib::Server::HandlerResponse PreUpload(const httplib::Request& req, httplib::Response& res) {
     const auto refuse = [&](int status, const std::string& line) {
       Error(res, status, line);
@@ -127,7 +139,7 @@ class Api {
       return httplib::Server::HandlerResponse::Handled;
     };
     long long wait = 0;
-    if (!addresses_.Take(req.remote_addr, Now(), wait)) {
+    if (!addresses_.Take(Address(req), Now(), wait)) {
       res.set_header("Retry-After", std::to_string((wait + 999) / 1000));
       return refuse(429, "too many uploads from this address: try again in a while");
     }
@@ -159,7 +171,7 @@ class Api {
     up.body = req.body;
     UploadVerdict v = CheckUpload(up, known_, Now() / 1000, s_.maxTape, s_.futureSlackHours);
     if (v.status != 0) return Error(res, v.status, v.error);
-    const Submitted sub = store_.Submit(v.run, s_.maxQueue, Now());
+    const Submitted sub = store_.SubmitGrouped(v.run, s_.maxQueue, Now());
     if (sub.status != 202) {
       if (sub.status == 503) res.set_header("Retry-After", "30");
       return Error(res, sub.status, sub.error);
@@ -290,6 +302,7 @@ int Serve(const Settings& s, Store& store, const KnownRuns& known, const std::st
   svr.set_read_timeout(10, 0);
   svr.set_write_timeout(10, 0);
   svr.set_keep_alive_max_count(1000);
+  svr.set_tcp_nodelay(true);
   Api api(s, store, known);
   api.Install(svr);
   if (!s.site.empty()) {

@@ -20,10 +20,26 @@ struct Outcome {
   bool retry = false;  // the check itself failed (could not start, crashed): try it again later
 };
 
-// Plays `body` in a child process of `exe` under the settings' budgets.
+// A child process of `exe` that checks runs one after another (each on a freshly booted game),
+// replaced when a check outlives its time, fails, or after `checksPerProcess` checks.
+class CheckProcess {
+ public:
+  explicit CheckProcess(std::string exe) : exe_(std::move(exe)) {}
+  ~CheckProcess();
+  Outcome Check(const std::string& body, const Settings& s);
+
+ private:
+  bool Spawn(const Settings& s);
+  void Close();
+  std::string exe_;
+  int pid_ = -1, in_ = -1, out_ = -1, checks_ = 0;
+};
+
+// One check in a process of its own.
 Outcome CheckInChild(const std::string& exe, const std::string& body, const Settings& s);
 
-// The child's side: reads a run on stdin, prints "<reproduced 0|1> <score>\n<line>\n".
+// The child's side: reads runs on stdin ("<bytes>\n" and the bytes), prints for each
+// "<reproduced 0|1> <score>\n<line>\n".
 int CheckOneMain(const Settings& s);
 
 // Checker threads, each claiming queued runs from the store one at a time until stopped.

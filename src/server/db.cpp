@@ -21,7 +21,7 @@ class SqliteDb : public Db {
     }
     sqlite3_busy_timeout(db_, 10000);
     Query("PRAGMA journal_mode=WAL");
-    Query("PRAGMA synchronous=FULL");
+    Query("PRAGMA synchronous=FULL");  // an answered upload is on the disk
     Query("PRAGMA foreign_keys=ON");
   }
   ~SqliteDb() override { sqlite3_close(db_); }

@@ -27,6 +27,7 @@ const char* kHelp =
     "  --listen HOST:PORT        where to answer (127.0.0.1:8080)\n"
     "  --db PATH_OR_URL          a SQLite file (scores.sqlite) or postgresql://user@host/db\n"
     "  --site DIR                also serve the browser build from DIR\n"
+    "  --trusted-proxy ADDR      the reverse proxy in front: its X-Forwarded-For names the player\n"
     "  --checker                 only check queued runs (any number of these, on any machine)\n"
     "  --checkers N              check processes at once (one per core)\n"
     "  --threads N               request threads (8)\n"
@@ -39,6 +40,7 @@ const char* kHelp =
     "  --check-seconds S         wall time a check may take (120)\n"
     "  --max-updates N           game updates a check may play (864000: four hours)\n"
     "  --check-memory-mib M      memory of a check process (1024)\n"
+    "  --checks-per-process N    runs a check process plays before a fresh one (100; 1: one each)\n"
     "  --board-cache-ms MS       how long a board answer is reused (1000)\n";
 
 std::string SelfPath() {

@@ -31,6 +31,24 @@ if(ZX_BUILD_SERVER AND NOT EMSCRIPTEN)
   add_executable(zandrolux_server_bench bench/server/load.cpp $<TARGET_OBJECTS:zandrolux_core>)
   target_link_libraries(zandrolux_server_bench PRIVATE zandrolux_server_lib zandrolux_headless)
 
+  # The upload's judgement joins the fuzzing (scripts/fuzz server_upload), seeded with the demos
+  # as a player would send them.
+  if(ZX_FUZZ AND TARGET zandrolux_fuzz)
+    add_executable(zandrolux_fuzz_server_upload fuzz/server_upload_fuzz.cpp $<TARGET_OBJECTS:zandrolux_core>)
+    target_link_libraries(zandrolux_fuzz_server_upload PRIVATE zandrolux_server_lib zandrolux_headless)
+    target_compile_options(zandrolux_fuzz_server_upload PRIVATE -fsanitize=fuzzer)
+    target_link_options(zandrolux_fuzz_server_upload PRIVATE -fsanitize=fuzzer)
+    set(ZX_SERVER_SEED_STAMP ${CMAKE_BINARY_DIR}/fuzz/server_seeds.stamp)
+    add_custom_command(OUTPUT ${ZX_SERVER_SEED_STAMP}
+      COMMAND bash -c "mkdir -p \"$1\" && for f in \"$2\"/*.zxrun; do { printf 'Bearer %064d\\nAnn\\n\\n'; cat \"$f\"; } > \"$1/$(basename \"$f\")\"; done"
+              seeds ${ZX_FUZZ_SEEDS}/server_upload ${ZX_DATA_DIR}/demos
+      COMMAND ${CMAKE_COMMAND} -E touch ${ZX_SERVER_SEED_STAMP}
+      DEPENDS ${ZX_DEMO_STAMP} ${ZX_FUZZ_SEED_STAMP}
+      VERBATIM)
+    add_custom_target(zandrolux_fuzz_server_seeds DEPENDS ${ZX_SERVER_SEED_STAMP})
+    add_dependencies(zandrolux_fuzz zandrolux_fuzz_server_upload zandrolux_fuzz_server_seeds)
+  endif()
+
   if(ZX_BUILD_TESTS)
     target_link_libraries(zandrolux_tests PRIVATE zandrolux_server_lib)
     add_dependencies(zandrolux_tests zandrolux-server zandrolux_server_bench)

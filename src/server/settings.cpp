@@ -37,6 +37,8 @@ bool ParseSettings(int argc, char** argv, Settings& s, std::string& error, bool&
       s.db = argv[++i];
     } else if (a == "--site" && hasValue) {
       s.site = argv[++i];
+    } else if (a == "--trusted-proxy" && hasValue) {
+      s.trustedProxy = argv[++i];
     } else if (a == "--checker") {
       s.checkerOnly = true;
     } else if (a == "--check-one") {
@@ -80,6 +82,9 @@ bool ParseSettings(int argc, char** argv, Settings& s, std::string& error, bool&
     } else if (a == "--check-memory-mib") {
       if (!num(64, 1e6)) return false;
       s.checkMemoryMiB = static_cast<long long>(v);
+    } else if (a == "--checks-per-process") {
+      if (!num(1, 1e9)) return false;
+      s.checksPerProcess = static_cast<int>(v);
     } else if (a == "--board-cache-ms") {
       if (!num(0, 3.6e6)) return false;
       s.boardCacheMs = static_cast<int>(v);

@@ -10,6 +10,7 @@ struct Settings {
   std::string listen = "127.0.0.1:8080";
   std::string db = "scores.sqlite";
   std::string site;              // --site DIR: the browser build served beside the API
+  std::string trustedProxy;      // --trusted-proxy ADDR: a reverse proxy whose X-Forwarded-For is believed
   bool checkerOnly = false;      // --checker: claim and check queued runs, serve nothing
   int checkers = -1;             // checker processes at once (-1: one per core)
   int httpThreads = 8;
@@ -24,6 +25,7 @@ struct Settings {
   int checkSeconds = 120;                // wall time a check may take before it is stopped
   long long maxUpdates = 60ll * 60 * 60 * 4;  // game updates a check may play (4 hours at 60 a second)
   long long checkMemoryMiB = 1024;
+  int checksPerProcess = 100;            // runs a check process plays before a fresh one takes over
   int boardCacheMs = 1000;               // how long a board answer is reused
 };
 

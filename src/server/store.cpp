@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -130,43 +131,112 @@ long long Store::Pending() {
   return rows.empty() ? 0 : rows[0].Int(0);
 }
 
+Submitted Store::SubmitIn(Db& d, const NewRun& run, long long maxQueue, long long now) {
+  if (Pending() >= maxQueue) return {503, "", "the queue of runs to check is full: try again in a minute"};
+  auto me = d.Query("SELECT id, name FROM players WHERE key_hash = ?", {Param::Text(run.keyHash)});
+  long long player = me.empty() ? 0 : me[0].Int(0);
+  if (!run.name.empty()) {
+    auto owner = d.Query("SELECT id FROM players WHERE name_key = ?", {Param::Text(Lower(run.name))});
+    if (!owner.empty() && owner[0].Int(0) != player) {
+      return {409, "", "the name " + run.name + " belongs to another player"};
+    }
+  }
+  if (player == 0 && run.name.empty()) {
+    return {400, "", "a player's first run needs a name (X-Zandrolux-Name)"};
+  }
+  auto copy = d.Query("SELECT 1 FROM runs WHERE tape_hash = ? AND state <> 'refused'", {Param::Text(run.tapeHash)});
+  if (!copy.empty()) return {409, "", "this run is already on the board"};
+  if (player == 0) {
+    auto made = d.Query("INSERT INTO players (key_hash, name, name_key, created) VALUES (?, ?, ?, ?) RETURNING id",
+                        {Param::Text(run.keyHash), Param::Text(run.name), Param::Text(Lower(run.name)),
+                         Param::Int(now)});
+    player = made.at(0).Int(0);
+  } else if (!run.name.empty() && run.name != me[0][1]) {
+    d.Query("UPDATE players SET name = ?, name_key = ? WHERE id = ?",
+            {Param::Text(run.name), Param::Text(Lower(run.name)), Param::Int(player)});
+  }
+  const std::string id = RandomId();
+  d.Query("INSERT INTO runs (id, player_id, game, rules, claimed, played, tape_hash, state, received, body)"
+          " VALUES (?, ?, ?, ?, ?, ?, ?, 'queued', ?, ?)",
+          {Param::Text(id), Param::Int(player), Param::Int(run.game), Param::Text(run.rules),
+           Param::Int(run.claimed), Param::Text(run.played), Param::Text(run.tapeHash), Param::Int(now),
+           Param::Blob(run.body)});
+  return {202, id, ""};
+}
+
 Submitted Store::Submit(const NewRun& run, long long maxQueue, long long now) {
   return Retry([&]() -> Submitted {
     Db& d = db();
     Transaction t(d);
     if (d.kind() == Db::kPostgres) d.Query("SELECT pg_advisory_xact_lock(5366002)");
-    if (Pending() >= maxQueue) return {503, "", "the queue of runs to check is full: try again in a minute"};
-    auto me = d.Query("SELECT id, name FROM players WHERE key_hash = ?", {Param::Text(run.keyHash)});
-    long long player = me.empty() ? 0 : me[0].Int(0);
-    if (!run.name.empty()) {
-      auto owner = d.Query("SELECT id FROM players WHERE name_key = ?", {Param::Text(Lower(run.name))});
-      if (!owner.empty() && owner[0].Int(0) != player) {
-        return {409, "", "the name " + run.name + " belongs to another player"};
+    Submitted s = SubmitIn(d, run, maxQueue, now);
+    if (s.status == 202) t.Commit();
+    return s;
+  });
+}
+
+Submitted Store::SubmitGrouped(const NewRun& run, long long maxQueue, long long now) {
+  auto w = std::make_unique<Waiting>();
+  w->run = run;
+  w->maxQueue = maxQueue;
+  w->now = now;
+  std::future<Submitted> result = w->done.get_future();
+  {
+    std::lock_guard<std::mutex> lock(writeMu_);
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    waiting_.push_back(std::move(w));
+  }
+  writeCv_.notify_one();
+  return result.get();
+}
+
+Store::~Store() {
+  {
+    std::lock_guard<std::mutex> lock(writeMu_);
+    stopWriter_ = true;
+  }
+  writeCv_.notify_one();
+  if (writer_.joinable()) writer_.join();
+}
+
+void Store::WriterLoop() {
+  for (;;) {
+    std::vector<std::unique_ptr<Waiting>> batch;
+    {
+      std::unique_lock<std::mutex> lock(writeMu_);
+      writeCv_.wait(lock, [this] { return stopWriter_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      while (!waiting_.empty() && batch.size() < 256) {
+        batch.push_back(std::move(waiting_.front()));
+        waiting_.pop_front();
       }
     }
-    if (player == 0 && run.name.empty()) {
-      return {400, "", "a player's first run needs a name (X-Zandrolux-Name)"};
+    std::vector<Submitted> results;
+    try {
+      Retry([&] {
+        results.clear();
+        Db& d = db();
+        Transaction t(d);
+        if (d.kind() == Db::kPostgres) d.Query("SELECT pg_advisory_xact_lock(5366002)");
+        // Refusals write nothing, so they can share the transaction of the uploads taken.
+        for (const auto& w : batch) results.push_back(SubmitIn(d, w->run, w->maxQueue, w->now));
+        t.Commit();
+        return 0;
+      });
+    } catch (const std::exception&) {
+      // One upload spoilt the group (a database error): each goes alone, so only it fails.
+      results.clear();
+      for (const auto& w : batch) {
+        try {
+          results.push_back(Submit(w->run, w->maxQueue, w->now));
+        } catch (const std::exception& e) {
+          results.push_back({503, "", "the server cannot store runs right now: try again later"});
+          std::fprintf(stderr, "zandrolux-server: %s\n", e.what());
+        }
+      }
     }
-    auto copy = d.Query("SELECT 1 FROM runs WHERE tape_hash = ? AND state <> 'refused'", {Param::Text(run.tapeHash)});
-    if (!copy.empty()) return {409, "", "this run is already on the board"};
-    if (player == 0) {
-      auto made = d.Query("INSERT INTO players (key_hash, name, name_key, created) VALUES (?, ?, ?, ?) RETURNING id",
-                          {Param::Text(run.keyHash), Param::Text(run.name), Param::Text(Lower(run.name)),
-                           Param::Int(now)});
-      player = made.at(0).Int(0);
-    } else if (!run.name.empty() && run.name != me[0][1]) {
-      d.Query("UPDATE players SET name = ?, name_key = ? WHERE id = ?",
-              {Param::Text(run.name), Param::Text(Lower(run.name)), Param::Int(player)});
-    }
-    const std::string id = RandomId();
-    d.Query("INSERT INTO runs (id, player_id, game, rules, claimed, played, tape_hash, state, received, body)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, 'queued', ?, ?)",
-            {Param::Text(id), Param::Int(player), Param::Int(run.game), Param::Text(run.rules),
-             Param::Int(run.claimed), Param::Text(run.played), Param::Text(run.tapeHash), Param::Int(now),
-             Param::Blob(run.body)});
-    t.Commit();
-    return {202, id, ""};
-  });
+    for (size_t i = 0; i < batch.size(); i++) batch[i]->done.set_value(results[i]);
+  }
 }
 
 std::optional<RunInfo> Store::GetRun(const std::string& id, bool withBody) {

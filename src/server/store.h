@@ -3,8 +3,13 @@
 // transaction; the same code runs over SQLite and PostgreSQL.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +65,10 @@ class Store {
   // The name a first upload must give, the queue bound, and the player's own row are all checked
   // in the transaction that writes the run, so a refusal stores nothing.
   Submitted Submit(const NewRun& run, long long maxQueue, long long now);
+  // The same, written together with the uploads that arrive meanwhile: one transaction (and one
+  // flush to the disk) for all of them, each answered once it is on the disk.
+  Submitted SubmitGrouped(const NewRun& run, long long maxQueue, long long now);
+  ~Store();
   std::optional<RunInfo> GetRun(const std::string& id, bool withBody);
   Board GetBoard(int game, const std::string& rules, const std::string& keyHash);
   // One row per game: the leader and the top score (name empty when nobody has played it).
@@ -79,6 +88,18 @@ class Store {
 
  private:
   void Migrate();
+  Submitted SubmitIn(Db& d, const NewRun& run, long long maxQueue, long long now);
+  void WriterLoop();
+  struct Waiting {
+    NewRun run;
+    long long maxQueue, now;
+    std::promise<Submitted> done;
+  };
+  std::mutex writeMu_;
+  std::condition_variable writeCv_;
+  std::deque<std::unique_ptr<Waiting>> waiting_;
+  std::thread writer_;
+  bool stopWriter_ = false;
   template <class F>
   auto Retry(F f) -> decltype(f());
   std::string where_;
