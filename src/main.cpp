@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!OpenGlfwWindow()) return 1;
+  // The player's window opens where it was left; a replayed tape keeps the size it was made at,
+  // and a recording starts windowed, as its first update expects.
+  bool fullscreen = false;
+  if (replayPath == nullptr || runFile) fullscreen = RestoreGlfwWindowPlacement(recordPath == nullptr);
   if (recordPath != nullptr && !StartGlfwRecording(recordPath)) {
     CloseGlfwWindow();
     return 1;
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
                                   std::chrono::seconds(2));
     if (runFile) {
       CreateGlfwApp(*app);
+      app->m_Fullscreen = fullscreen ? 1 : 0;
       if (!app->p_WatchFile(replayPath, 1, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status = 1;
@@ -99,6 +104,7 @@ int main(int argc, char** argv) {
       std::fputs(ReplaySummary(*app).c_str(), stdout);
     } else {
       CreateGlfwApp(*app);
+      app->m_Fullscreen = fullscreen ? 1 : 0;
       status = RunGlfwLoop(*app);
       if (!FinishGlfwRecording() && status == 0) status = 1;
     }

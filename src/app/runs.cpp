@@ -2,6 +2,7 @@
 #include "app/runs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,10 +101,21 @@ int scoreInName(const std::string& name, int game) {
 }  // namespace
 
 bool LooksLikeRun(const std::string& path) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) return false;
+  // A plain file only, opened without blocking: a pipe named like a run must not hang the game.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
   char head[sizeof kMagic] = {};
-  const size_t n = std::fread(head, 1, sizeof kMagic - 1, f.get());
+  size_t n = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    while (n < sizeof kMagic - 1) {
+      const ssize_t got = read(fd, head + n, sizeof kMagic - 1 - n);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      n += static_cast<size_t>(got);
+    }
+  }
+  close(fd);
   return n == sizeof kMagic - 1 && std::memcmp(head, kMagic, n) == 0;
 }
 
@@ -127,7 +139,9 @@ std::vector<uint8_t> Encode(const Run& run) {
   return out;
 }
 
-bool Decode(const std::vector<uint8_t>& bytes, const std::string& name, Run& out, std::string& error) {
+bool Decode(const std::vector<uint8_t>& bytes, const std::string& rawName, Run& out, std::string& error) {
+  // Nothing of the file reaches a message as it stands: a crafted file could drive the terminal.
+  const std::string name = replay::Printable(rawName, 512);
   const size_t magicLen = sizeof kMagic - 1;
   if (bytes.size() < magicLen || std::memcmp(bytes.data(), kMagic, magicLen) != 0) {
     error = name + " is not a zandrolux run";
@@ -150,7 +164,7 @@ bool Decode(const std::vector<uint8_t>& bytes, const std::string& name, Run& out
   }
   version = magic.substr(magicLen);
   if (version != std::to_string(kVersion)) {
-    error = name + " is a zandrolux run of format " + version + "; this game reads format " +
+    error = name + " is a zandrolux run of format " + replay::Printable(version, 16) + "; this game reads format " +
             std::to_string(kVersion);
     return false;
   }
@@ -171,7 +185,7 @@ bool Decode(const std::vector<uint8_t>& bytes, const std::string& name, Run& out
   Run run;
   run.claim.game = GameOfLetter(letter);
   if (run.claim.game == 0) {
-    error = name + " is damaged: no such game " + letter;
+    error = name + " is damaged: no such game " + replay::Printable(letter, 8);
     return false;
   }
   if (!parseDate(played, run.claim.date)) {

@@ -53,7 +53,7 @@ const Entry kCatalogue[kGameCount] = {
      "Aim, then ¬J fires just once.\\nShards burst out and every\\nsquare they hit bursts too.\\n"
      "Leave 3 or fewer to go on!"},
     {"Judo", "Robots",
-     "Hold ¬J, push at a robot's\\nback to throw it for 10.\\n¬J + ¬W or ¬S: other floor.\\n"
+     "Walk ¬A¬D. Hold ¬J, push at\\na robot's back to throw it.\\n¬J + ¬W or ¬S: other floor.\\n"
      "One walking at you zaps you!"},
     {"Kite", "and Hook",
      "Fly with ¬W¬A¬S¬D and swing\\nthe hook on its tether to\\nsmash pods: each hit makes\\n"
@@ -74,8 +74,8 @@ const Entry kCatalogue[kGameCount] = {
      "Hop ¬W¬A¬S¬D from tile to tile;\\neach crumbles as you leave.\\nUse every tile before the\\n"
      "time runs out. Don't fall!"},
     {"Quick", "Dig",
-     "Walk ¬A¬D, climb ¬W¬S. Hold ¬J\\n+¬A¬D: dig, or fill a hole on\\na trapped imp. Don't touch one\\n"
-     "or drop through the bottom!"},
+     "Walk ¬A¬D, climb ¬W¬S. ¬J+¬A¬D\\ndigs a hole: a trapped imp dies\\nwhen it shuts or you fill it.\\n"
+     "Don't touch one or fall out!"},
     {"Roll", "and Smash",
      "Roll your ball ¬W¬A¬S¬D and\\nknock the others off the\\ntable. Beware the chasers\\n"
      "and don't roll off yourself!"},

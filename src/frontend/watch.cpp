@@ -83,6 +83,11 @@ int c_MyApp::p_RunTake(int callback) {
     m_Recorder->run.claim.game = m_Game;
     m_Recorder->run.seed = Seed();
     m_Recorder->run.start = world::GameStartText(*this);
+    // A run is dated when its game starts, the date its tape's clock holds then (and the day the
+    // calendar opened the game on), however long the game and the score entry take.
+    int date[7];
+    GetDate(date);
+    std::copy(date, date + 6, m_Recorder->run.claim.date);
   }
   watching::Recorder* rec = m_Recorder.get();
   if (rec == nullptr || rec->finished) return 0;
@@ -113,9 +118,6 @@ int c_MyApp::p_RunKeep(int place) {
   runs::Run& run = rec->run;
   run.claim.score = m_Score;
   run.claim.by = "you";
-  int date[7];
-  GetDate(date);
-  std::copy(date, date + 6, run.claim.date);
   run.tape = rec->tape.Finish();
   std::string error;
   if (!runs::WriteFile(folder + runs::KeptName(run.claim), run, error)) Print(error);

@@ -117,6 +117,8 @@ int c_MyApp::p_Dark_Radar(float x, float y, float angle) {
   p_SetSize(3, 6);
   p_SetCol(255, 255, 255);
   p_DrawGfx(x, y, gBeam);
+  // The beam's turn and stretch end with the beam: the device, the hiding-place marks and a guard
+  // drawn after a searchlight post keep their own shape rather than lying tilted and tall.
   m_SizeX = sx;
   m_SizeY = sy;
   m_Rot = rot;
@@ -225,6 +227,7 @@ void Guard(c_MyApp& app, int k, float s, float j) {
   app.p_SetSize(facing, 1);
   app.p_DrawGfx(q, j - 8, gGuard);
   app.p_Dark_Radar(q, j - 8, beam);
+  // Upright again after the guard, so the device beside him does not lean with his walk.
   app.p_SetRot(0);
   app.p_SetSize(1);
 }
@@ -344,6 +347,7 @@ void DrawNinja(c_MyApp& app) {
     if (std::fmod(v[kInvulnerable], 15.0f) > 8) alpha = 0;
   }
   if (v[kLives] > -1) {
+    // The ninja always stands upright: a ninja lying on its side after a beam would look broken.
     app.p_SetRot(0);
     app.p_SetSize(zoom * v[kFacing], zoom);
     app.p_SetCol(0, 0, 0, alpha);

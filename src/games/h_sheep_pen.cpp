@@ -9,10 +9,12 @@
 
 #include "app/app.h"
 #include "services/game_helpers.h"
+#include "services/keep_draw_state.h"
 
 namespace {
 
 using games::kDegPerRad;
+using games::KeepDrawState;
 
 // m_GameVar indexes.
 constexpr int kPlayerX = 1, kPlayerY = 2, kCellSize = 9, kSheepCount = 10, kPenned = 11, kPause = 12,
@@ -34,7 +36,7 @@ constexpr float kPenCentre = 720;
 constexpr float kClearPause = 90;
 
 // Graphics.
-constexpr int gSheep = 14, gDial = 14, gWall = 18, gShepherd = 22;
+constexpr int gSheep = 14, gDial = 14, gWall = 18, gShepherd = 22, gPointer = 29;
 
 // Sounds.
 constexpr int sBaa = 1, sDing = 13, sMeadowClear = 95;
@@ -52,6 +54,7 @@ float CellAt(const c_MyApp& app, int c, int r) {
 int CellOf(float v) {
   return static_cast<int>(v / kTile);
 }
+
 
 }  // namespace
 
@@ -248,10 +251,21 @@ void Sheep(c_MyApp& app, int o) {
   app.p_DrawGfx(s[o + kX] - app.m_CamX, s[o + kY] - app.m_CamY, gSheep + static_cast<int>(s[o + kPhase]));
 }
 
-// The dial turns with the clock; the sheep still out are counted on it and the seconds below.
+// A dark panel behind the dial and its labels, so the numbers read on the grass and over walls.
+void DialBacking(c_MyApp& app) {
+  const float W = bb_Zandrolux_jscrw;
+  const KeepDrawState keep(app);
+  app.p_ResetDraw();
+  app.p_SetCol(0, 40, 0, 0.55f);
+  app.p_Rect(W - 172, 2, 168, 58);
+}
+
+// The dial turns with the clock; the sheep still out are counted on it and the seconds below,
+// each named beside it.
 void ClockAndLevel(c_MyApp& app) {
   auto& v = app.m_GameVar;
   const float W = bb_Zandrolux_jscrw;
+  DialBacking(app);
   app.p_SetSize(2, 2);
   app.p_Alpha(0.5f);
   app.p_SetRot(v[kClock] / 15);
@@ -269,6 +283,8 @@ void ClockAndLevel(c_MyApp& app) {
       app.p_Wrangler_Spread();
     }
   }
+  // The numbers do not take the dial's turn and half alpha: spinning, faint digits would be hard
+  // to read, so they stand upright at full strength over it.
   app.p_ResetDraw();
   app.p_SetSize(3, 3);
   app.p_Text(W - 48, 24, std::to_string(remaining), 1, 1);
@@ -282,6 +298,61 @@ void ClockAndLevel(c_MyApp& app) {
   }
   app.p_SetSize(1.5f, 1.5f);
   app.p_Text(W - 49, 40, std::to_string(static_cast<int>(v[kClock] / 60)), 1, 1);
+
+  const KeepDrawState keep(app);
+  app.p_SetSize(1);
+  app.p_SetCol(255, 255, 255, 0.9f);
+  app.p_Text(W - 96, 22, "SHEEP LEFT", 2, 1);
+  app.p_Text(W - 96, 42, "SECONDS", 2, 1);
+}
+
+// The nearest sheep still out of the pen, when it is off the screen: an arrow at the screen's edge
+// points the way to it.
+void PointToNearestSheep(c_MyApp& app) {
+  const auto& s = app.m_Obj;
+  const auto& v = app.m_GameVar;
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  float best = -1, dx = 0, dy = 0;
+  for (int k = 0; k <= kLastSheepRecord; k++) {
+    const int o = 10 * k;
+    if (s[o + kInUse] == 0 || s[o + kWasPenned] != 0) continue;
+    const float ex = s[o + kX] - v[kPlayerX], ey = s[o + kY] - v[kPlayerY];
+    const float d = ex * ex + ey * ey;
+    if (best < 0 || d < best) {
+      best = d;
+      dx = ex;
+      dy = ey;
+    }
+  }
+  if (best < 0) return;
+  // From the shepherd's place on the screen; nothing to point at while the sheep is in view.
+  const float px = v[kPlayerX] - app.m_CamX, py = v[kPlayerY] - app.m_CamY;
+  const float sx = px + dx, sy = py + dy;
+  if (sx > 8 && sx < W - 8 && sy > 8 && sy < H - 8) return;
+
+  const float margin = 26;
+  const float cx = W / 2, cy = H / 2;
+  const float ax = std::fabs(dx) > 0.001f ? (cx - margin) / std::fabs(dx) : 1e9f;
+  const float ay = std::fabs(dy) > 0.001f ? (cy - margin) / std::fabs(dy) : 1e9f;
+  const float t = std::max(0.0f, std::min(ax, ay));
+  const float x = std::clamp(cx + dx * t, margin, W - margin);
+  const float y = std::clamp(cy + dy * t, margin, H - margin);
+
+  const KeepDrawState keep(app);
+  app.p_ResetDraw();
+  const float pulse = (Millisecs() / 250) % 2 == 0 ? 1.0f : 0.8f;
+  app.p_SetCol(255, 255, 255, pulse);
+  app.p_SetRot(maths::ATan2(dx, -dy) * kDegPerRad);  // the arrow is drawn pointing up
+  app.p_DrawGfx(x, y, gPointer);
+}
+
+// A dark band behind the score line, which is green like the grass.
+void ScoreBacking(c_MyApp& app) {
+  const float W = bb_Zandrolux_jscrw;
+  const KeepDrawState keep(app);
+  app.p_ResetDraw();
+  app.p_SetCol(0, 40, 0, 0.55f);
+  app.p_Rect(W / 2 - 84, 2, 168, 40);
 }
 
 }  // namespace
@@ -299,6 +370,8 @@ int c_MyApp::p_Game_Wrangler() {
 
   p_DoParticles(1);
   ClockAndLevel(*this);
+  PointToNearestSheep(*this);
+  ScoreBacking(*this);
   p_ScoreDisplay(0);
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "services/game_helpers.h"
+#include "services/keep_draw_state.h"
 
 namespace {
 
@@ -232,6 +233,23 @@ void Pod(c_MyApp& app, int k, float dir) {
   if (k != 0 && o[k + kLife] < 0) o[k + kLook] = 0;
 }
 
+// The craft is as small as a pod: a magenta glow, a colour no pod has, and a ring of dots turning
+// round it pick it out of the busiest field.
+void CraftGlow(c_MyApp& app, int ms) {
+  const auto& v = app.m_GameVar;
+  const games::KeepDrawState keep(app);
+  app.p_ResetDraw();
+  // Dark enough under the craft to keep the white arrowhead clear on it.
+  app.p_SetCol(255, 0, 255, 0.22f);
+  app.p_Oval(v[kCraftX], v[kCraftY], 12, 12);
+  app.p_SetCol(255, 60, 255, 1);
+  const float turn = static_cast<float>(ms % 3600) / 10;
+  for (int i = 0; i < 10; i++) {
+    const float a = turn + 36.0f * static_cast<float>(i);
+    app.p_Oval(v[kCraftX] + 15 * maths::SinDeg(a), v[kCraftY] - 15 * maths::CosDeg(a), 2, 2);
+  }
+}
+
 void DrawCraftAndHook(c_MyApp& app) {
   auto& v = app.m_GameVar;
   const int ms = Millisecs();
@@ -248,6 +266,7 @@ void DrawCraftAndHook(c_MyApp& app) {
   if (app.m_GameOver < 1) {
     app.p_SetRot(90.0f * static_cast<float>((ms / 400) % 4));
     app.p_DrawImg(kPopSheet, v[kHookX], v[kHookY], static_cast<float>(fHook + (ms / 300) % 3));
+    CraftGlow(app, ms);
     app.p_SetRot(v[kHeading]);  // nose first, the way the stick points
     app.p_DrawImg(kPopSheet, v[kCraftX], v[kCraftY], fCraft);
   }
@@ -292,6 +311,8 @@ int c_MyApp::p_Game_Kernal() {
 
   DrawCraftAndHook(*this);
   p_ResetDraw();
-  p_ScoreDisplayB(0);
+  // The score stays at the top: it used to move to the bottom while the craft was high up, and
+  // a new player lost it. The craft's glow shows through it.
+  p_ScoreDisplay(0);
   return 0;
 }

@@ -157,8 +157,15 @@ void DrawRunner(c_MyApp& app) {
   app.p_SetRot(4.0f * app.m_GameOver);  // a forward somersault, clockwise on the screen
   app.p_Alpha(0.3f);
   app.p_DrawGfx(v[kGhostX] - app.m_CamX, v[kGhostY] - app.m_CamY, gRunner + frame);
-  app.p_Alpha(1);
-  app.p_DrawGfx(v[kBodyX] - app.m_CamX, v[kBodyY] - app.m_CamY, gRunner + frame);
+  // The body is the one hazards hit: a pale halo behind it, like a lamp's light, sets it off from
+  // the night sky and from its faint ghost.
+  const float bx = v[kBodyX] - app.m_CamX, by = v[kBodyY] - app.m_CamY;
+  app.p_SetCol(255, 220, 140, 0.3f);
+  app.p_Oval(bx, by, 22, 24);
+  app.p_SetCol(255, 245, 215, 0.8f);
+  app.p_Oval(bx, by, 17, 21);
+  app.p_SetCol(255, 255, 255, 1);
+  app.p_DrawGfx(bx, by, gRunner + frame);
   app.p_ResetDraw();
 }
 

@@ -191,7 +191,8 @@ void DrawTomb(c_MyApp& app, const Window& w) {
   }
 }
 
-// The near lip of every wall is drawn over whoever stands in front of it.
+// The near lip of every wall is drawn over whoever stands in front of it, square to the grid: the
+// wobble of the last figure drawn was set back to straight after it, so the wall stays level.
 void DrawWallFronts(c_MyApp& app, const Window& w) {
   const auto& s = app.m_Store;
   for (int x = w.x0; x <= w.x1; x++)
@@ -360,6 +361,7 @@ void Guardians(c_MyApp& app) {
     if (std::fmod(o[r + kWaking], 15.0f) < 7) {
       app.p_SetRot(o[r + kSpin]);
       app.p_DrawGfx(dx - app.m_CamX, dy - app.m_CamY, gGuardian);
+      // Straight again, so the next guardian and the wall fronts over them do not take this wobble.
       app.p_SetRot(0);
     }
 

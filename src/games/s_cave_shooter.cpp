@@ -172,6 +172,7 @@ void DrawCave(c_MyApp& app) {
       app.p_DrawGfx(x, y, gRockBase + static_cast<int>(kind));
       if (std::fabs(x - kHeadX) < 16 && std::fabs(y - v[kHeadY]) < 16) StartDying(app);
     }
+  // The last block's quarter turn stays with the cave: the tail's segments are drawn square.
   app.p_SetRot(0);
 }
 
@@ -305,6 +306,7 @@ void Objects(c_MyApp& app) {
       app.p_SetCol(100, 180, 255, 0.5f);
       app.p_Oval(ob[o + kX], ob[o + kY], 4, 4);
       app.p_Oval(ob[o + kX], ob[o + kY], 7, 7);
+      // A creature drawn after a bubble stays solid white rather than taking the bubble's faint tint.
       app.p_ResetDraw();
     }
     if (LeftTheScreen(app, o)) {
@@ -345,7 +347,7 @@ int c_MyApp::p_Game_Space() {
   if (v[kDeathTimer] == 0) {
     p_SetRot(32 * v[kSteer]);  // the nose dips as the serpent dives
     p_DrawGfx(kHeadX, v[kHeadY], gHead);
-    p_SetRot(0);
+    p_SetRot(0);  // the creatures swim level, not dipping with the head
   }
   Shoot(*this);
   Objects(*this);

@@ -228,6 +228,7 @@ void Cave(c_MyApp& app) {
       if (tile == kExit && v[kExitTimer] == 0) {
         app.p_Alpha(t % 500 < 250 ? 0.65f : 1.0f);
         app.p_DrawGfx(px, py, gExit + (t / 300) % 3);
+        // Only the exit blinks: the rock drawn after it stays solid.
         app.p_Alpha(1);
       }
 

@@ -15,7 +15,7 @@ using games::kDegPerRad;
 
 // m_GameVar indexes.
 constexpr int kShipX = 1, kShipY = 2, kTargetX = 3, kTargetY = 4, kHeading = 5, kCooldown = 8,
-              kNextCooldown = 9, kSpawnTimer = 95, kSpawnDelay = 96, kShield = 99;
+              kNextCooldown = 9, kSpawnTimer = 95, kSpawnDelay = 96, kShownShield = 98, kShield = 99;
 
 // Object records: blobs 0..49, shots 50..200.
 constexpr int kLastBlob = 49, kLastShot = 200, kLastObject = 200;
@@ -286,14 +286,36 @@ void MoveShot(c_MyApp& app, int r) {
   }
 }
 
+// The heart holds the shield's number; under it the word SHIELD and a bar of what is left. What a
+// blob or a scrape takes off shows red on the bar and drains away, and the heart flashes red.
 void ShieldDisplay(c_MyApp& app) {
+  auto& v = app.m_GameVar;
   const float W = bb_Zandrolux_jscrw;
-  const int shield = app.m_GameOver != 0 ? 0 : static_cast<int>(app.m_GameVar[kShield]);
+  const int shield = app.m_GameOver != 0 ? 0 : static_cast<int>(v[kShield]);
+  const float left = std::clamp(static_cast<float>(shield), 0.0f, 99.0f);
+  // Only the picture reads this: the red part of the bar, easing down to what is left.
+  if (v[kShownShield] < left + 0.5f) v[kShownShield] = left;
+  const bool draining = v[kShownShield] > left;
+  if (draining) v[kShownShield] = std::max(left, v[kShownShield] - std::max(0.4f, (v[kShownShield] - left) / 12));
+
   app.p_SetSize(3);
   app.p_Alpha(0.5f);
+  if (draining) app.p_SetCol(255, 90, 90);
   app.p_DrawImg(kImgHeart, W - 48, 24, 0);
+  app.p_SetCol(255, 255, 255);
   app.p_Alpha(1);
   app.p_Text(W - 48, 24, app.p_rstr(shield, 2, "0"), 1, 1);
+  app.p_ResetDraw();
+
+  const float barX = W - 88, barY = 58, barW = 80;
+  app.p_SetCol(180, 220, 255, 0.9f);
+  app.p_Text(W - 48, 50, "SHIELD", 1, 1);
+  app.p_SetCol(0, 0, 0, 0.6f);
+  app.p_Rect(barX - 1, barY - 1, barW + 2, 7);
+  app.p_SetCol(255, 60, 60, 0.9f);
+  app.p_Rect(barX, barY, barW * v[kShownShield] / 99, 5);
+  app.p_SetCol(100, 200, 255, 0.9f);
+  app.p_Rect(barX, barY, barW * left / 99, 5);
   app.p_ResetDraw();
 }
 

@@ -56,6 +56,10 @@ std::string DataPath() {
 
 std::string DataProblem() {
   const zxdata::Search& search = DataSearch();
+#ifndef __EMSCRIPTEN__  // the page's files arrive with it, checked by the browser build
+  if (!search.found.empty()) return zxdata::CheckFiles(search.found);
+#else
   if (!search.found.empty()) return "";
+#endif
   return zxdata::DescribeMissing(search, std::getenv("ZANDROLUX_DATA") != nullptr);
 }

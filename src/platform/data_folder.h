@@ -23,4 +23,15 @@ Search FindDataFolder(const std::string& exeDir, const char* overrideDir, const 
 // One line for the player when the search found nothing, naming each folder looked in.
 std::string DescribeMissing(const Search& search, bool fromOverride);
 
+// Every file the loader reads from a data folder at start-up, at each art level (base, "-hd" and
+// "-hd2" images; the window's size picks the level and may change it at any time), and the
+// shared sounds.
+std::vector<std::string> StartUpFiles();
+
+// Checks `folder` (with its trailing '/') before anything is loaded from it: every start-up file
+// is a plain file, each image a whole PNG (not cut off) and each sound a WAV file, and so is every
+// other sound of the sfx/ folder. "" when all is well, else one line naming the first file that is
+// missing or damaged.
+std::string CheckFiles(const std::string& folder);
+
 }  // namespace zxdata

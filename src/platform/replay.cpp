@@ -3,6 +3,10 @@
 // an end mark with the number of records. Numbers are LEB128 varints, floats their raw bits.
 #include "platform/replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -316,23 +320,57 @@ bool Reader::Open(const std::string& path, std::string& error) {
 
 bool ReadWholeFile(const std::string& path, size_t cap, const char* what, std::vector<uint8_t>& out,
                    std::string& error) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) {
-    error = std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno);
+  out.clear();
+  const std::string shown = Printable(path, 512);
+  // Non-blocking, so a pipe or a device put where a file is expected cannot hang the game in
+  // open(); then only a plain file is read, and never beyond what fstat says it holds.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = std::string("cannot read the ") + what + " " + shown + ": " + std::strerror(errno);
     return false;
   }
-  out.clear();
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
-    out.insert(out.end(), chunk, chunk + n);
-    if (out.size() > cap) {
-      error = path + " is too large to be a " + what;
-      return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = std::string("cannot read the ") + what + " " + shown + ": it is not a plain file";
+    return false;
+  }
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > cap) {
+    close(fd);
+    error = shown + " is too large to be a " + what;
+    return false;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  bool ok = true;
+  int readError = 0;
+  while (ok) {
+    // One byte of room beyond the size fstat gave shows a file that grew while it was read.
+    if (got == out.size()) {
+      if (out.size() > cap) break;
+      out.resize(out.size() + 1);
+    }
+    const ssize_t n = read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      readError = errno;
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else {
+      got += static_cast<size_t>(n);
     }
   }
-  if (std::ferror(f.get())) {
-    error = std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno);
+  close(fd);
+  out.resize(got);
+  if (!ok) {
+    error = std::string("cannot read the ") + what + " " + shown + ": " + std::strerror(readError);
+    out.clear();
+    return false;
+  }
+  if (got > cap) {
+    error = shown + " is too large to be a " + what;
+    out.clear();
     return false;
   }
   return true;
@@ -347,7 +385,8 @@ void TakeClock(Inputs& in) {
   in.devH = DeviceHeight();
 }
 
-bool Reader::OpenBytes(std::vector<uint8_t> bytes, const std::string& name, std::string& error, bool fromCreate) {
+bool Reader::OpenBytes(std::vector<uint8_t> bytes, const std::string& rawName, std::string& error, bool fromCreate) {
+  const std::string name = Printable(rawName, 512);
   bytes_ = std::move(bytes);
   const size_t magicLen = sizeof kMagic - 1;
   size_t eol = 0;
@@ -359,7 +398,7 @@ bool Reader::OpenBytes(std::vector<uint8_t> bytes, const std::string& name, std:
   }
   const std::string version(bytes_.begin() + static_cast<long>(magicLen), bytes_.begin() + static_cast<long>(eol));
   if (version != std::to_string(kVersion)) {
-    error = name + " is a zandrolux replay of format " + version + "; this game reads format " +
+    error = name + " is a zandrolux replay of format " + Printable(version, 16) + "; this game reads format " +
             std::to_string(kVersion);
     return false;
   }
@@ -461,6 +500,24 @@ void EndCallback() {
   if (!Rec() || !Rec()->inCallback) return;
   Rec()->writer.Write(Rec()->pending);
   Rec()->inCallback = false;
+}
+
+std::string Printable(const std::string& text, size_t cap) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  const size_t n = text.size() < cap ? text.size() : cap;
+  for (size_t i = 0; i < n; i++) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
+      out += static_cast<char>(ch);
+    } else {
+      out += "\\x";
+      out += kHex[ch >> 4];
+      out += kHex[ch & 15];
+    }
+  }
+  if (n < text.size()) out += "...";
+  return out;
 }
 
 std::string HashText(const std::string& text) {

@@ -105,6 +105,11 @@ void TakeClock(Inputs& in);
 bool ReadWholeFile(const std::string& path, size_t cap, const char* what, std::vector<uint8_t>& out,
                    std::string& error);
 
+// Text from a file made safe for a message: every byte outside printable ASCII becomes \xNN
+// (so no file can move the cursor, clear a terminal or end a line), and more than `cap` bytes
+// are cut with "...".
+std::string Printable(const std::string& text, size_t cap = 64);
+
 // 64-bit FNV-1a, printed as 16 hex digits: a short fingerprint of a state string.
 std::string HashText(const std::string& text);
 

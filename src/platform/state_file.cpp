@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,9 +17,12 @@
 
 namespace {
 
-// mkdir -p; true when the folder exists afterwards.
+// mkdir -p; true when the folder exists afterwards, else false with errno telling why.
 bool makeFolders(const std::string& dir) {
-  if (dir.empty()) return false;
+  if (dir.empty()) {
+    errno = ENOENT;
+    return false;
+  }
   std::string part;
   part.reserve(dir.size());
   for (size_t i = 0; i <= dir.size(); ++i) {
@@ -28,7 +32,12 @@ bool makeFolders(const std::string& dir) {
     if (i < dir.size()) part += dir[i];
   }
   struct stat st {};
-  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (stat(dir.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -179,20 +188,52 @@ std::string moveAside(const std::string& path, const std::string& stamp) {
 
 }  // namespace
 
+bool LooksLikeStateString(const std::string& s) {
+  // "|"-terminated decimal fields; blanks around a field (an editor's newline) do no harm.
+  size_t i = 0;
+  auto blanks = [&] {
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) i++;
+  };
+  for (;;) {
+    blanks();
+    if (i == s.size()) return true;
+    if (s[i] == '+' || s[i] == '-') i++;
+    const size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') i++;
+    if (i == digits) return false;
+    blanks();
+    if (i == s.size() || s[i] != '|') return false;
+    i++;
+  }
+}
+
 StateFileStart StartStateFile(const std::string& path, const std::string& stamp) {
   StateFileStart start;
   if (path.empty()) return start;
+  const std::string folder = folderOf(path);
+  if (!makeFolders(folder)) {
+    start.savesAllowed = false;
+    start.message = "The save folder " + folder + " cannot be made (" + std::strerror(errno) +
+                    "); the game starts with fresh settings and scores and will save nothing in this run.";
+    return start;
+  }
   removeLeftoverTemporaries(path);
-  if (ReadStateFile(path, start.state) != StateFileRead::kUnreadable) return start;
+  const StateFileRead read = ReadStateFile(path, start.state);
+  if (read == StateFileRead::kMissing) return start;
+  // An empty file (or blanks alone) is a fresh start; anything else must be a state, or it is the
+  // player's and is kept rather than overwritten at the first save.
+  if (read == StateFileRead::kRead && LooksLikeStateString(start.state)) return start;
+  const char* what = read == StateFileRead::kRead ? " does not hold a saved state of this game" : " could not be read";
+  start.state.clear();
 
   const std::string aside = moveAside(path, stamp);
   if (!aside.empty()) {
-    start.message = "The saved state " + path + " could not be read; it was moved to " + aside +
+    start.message = "The saved state " + path + what + "; it was moved to " + aside +
                     " and the game starts with fresh settings and scores.";
   } else {
     start.savesAllowed = false;
-    start.message = "The saved state " + path +
-                    " could not be read nor moved aside; the game starts with fresh settings and scores "
+    start.message = "The saved state " + path + what +
+                    " and could not be moved aside; the game starts with fresh settings and scores "
                     "and will save nothing in this run.";
   }
   return start;

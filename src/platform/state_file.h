@@ -34,10 +34,15 @@ struct StateFileStart {
   std::string message;       // one console line when something went wrong, else empty
 };
 
-// Start-up: removes temporary files left by saves that were cut off (those of copies still running
-// are left alone), then reads the state. A file that exists but cannot be read is never overwritten:
-// it is moved aside to `<path>.unreadable-<stamp>` (with "-2", "-3"... if that name is taken), and
-// when even that fails the run is told not to save.
+// Whether `s` is shaped as a saved state: "|"-terminated decimal fields (blanks alone, or nothing,
+// count as a fresh start). Its checksums are the loader's to judge.
+bool LooksLikeStateString(const std::string& s);
+
+// Start-up: makes the save folder when missing (no folder: nothing is saved in this run), removes
+// temporary files left by saves that were cut off (those of copies still running are left alone),
+// then reads the state. A file that exists but cannot be read, or does not hold a state, is never
+// overwritten: it is moved aside to `<path>.unreadable-<stamp>` (with "-2", "-3"... if that name is
+// taken), and when even that fails the run is told not to save.
 StateFileStart StartStateFile(const std::string& path, const std::string& stamp);
 
 // The local time as YYYYMMDD-HHMMSS, for the name of a file moved aside.

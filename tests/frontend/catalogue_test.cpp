@@ -133,7 +133,7 @@ TEST_F(AppTest, DescriptionsNameTheirButtons) {
   const struct {
     int game;
     const char* buttons;  // every button the game is played with
-  } cases[] = {{1, "JWASD"}, {2, "J"}, {17, "JADWS"}, {23, "JAD"}, {26, "JAD"}};
+  } cases[] = {{1, "JWASD"}, {2, "J"}, {10, "JADWS"}, {17, "JADWS"}, {23, "JAD"}, {26, "JAD"}};
   for (const auto& c : cases) {
     app->p_GameID(c.game);
     for (const char* b = c.buttons; *b != 0; b++)

@@ -3,6 +3,8 @@
 // against walls and gate, the level-clear pause and the clock running out.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app_fixture.h"
 #include "games/soak.h"
@@ -458,3 +460,93 @@ void JumpH(c_MyApp& app, uint32_t& rng, int start) {
 }  // namespace
 
 ZX_SOAK_PLAN({"H_SheepPen", kGameH, SteerH, JumpH});
+
+namespace {
+
+// What a new player needs at a glance: an arrow at the screen's edge toward the nearest sheep
+// still out when none is in view, and the dial's numbers named.
+class SheepPenHelps : public SheepPen {
+ protected:
+  void shepherdAt(float x, float y) {
+    var(kPlayerX) = x;
+    var(kPlayerY) = y;
+    app->m_CamX = app->m_CamTargetX = x - bb_Zandrolux_jscrw / 2;
+    app->m_CamY = app->m_CamTargetY = y - bb_Zandrolux_jscrh / 2;
+  }
+  std::vector<int> pointers() {
+    std::vector<int> found;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 0 && entry(k, 6) == 29) found.push_back(k);
+    return found;
+  }
+  std::string textLeftOf(float x, float y) {
+    std::string text;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == app->m_FontSlot && entry(k, 1) < x && std::fabs(entry(k, 2) - y) < 4)
+        text += static_cast<char>(entry(k, 6) + 32);
+    return text;
+  }
+};
+
+TEST_F(SheepPenHelps, AnArrowAtTheEdgePointsToTheNearestSheepOutOfView) {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  const struct {
+    const char* what;
+    int c, r;          // the sheep's cell
+    float x, y, turn;  // where the arrow stands and its stored turn (negated)
+  } cases[] = {
+      {"far right", 115, 60, W - 26, H / 2, -90},
+      {"far up", 60, 3, W / 2, 26, 0},
+      {"far left", 3, 60, 26, H / 2, 90},
+      {"far down", 60, 117, W / 2, H - 26, -180},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loneSheep(c.c, c.r);
+    // Level with the sheep, so the arrow stands mid-edge.
+    if (c.r == 60)
+      shepherdAt(720, 726);
+    else
+      shepherdAt(726, 720);
+    Step();
+    const std::vector<int> found = pointers();
+    ASSERT_EQ(found.size(), 1u);
+    const int k = found[0];
+    EXPECT_NEAR(entry(k, 1), c.x, 8);
+    EXPECT_NEAR(entry(k, 2), c.y, 8);
+    EXPECT_NEAR(std::fmod(entry(k, 3) - c.turn + 540, 360) - 180, 0, 3);
+  }
+
+  // A sheep in view needs no arrow, nor one already penned.
+  loneSheep(80, 60);
+  shepherdAt(720, 726);
+  Step();
+  EXPECT_TRUE(pointers().empty());
+  loneSheep(115, 60);
+  sheep(1, kWasPenned) = 1;
+  shepherdAt(720, 726);
+  Step();
+  EXPECT_TRUE(pointers().empty());
+
+  // Of two sheep out of view, the nearer one is pointed at.
+  loneSheep(115, 60);
+  var(kSheepCount) = 2;
+  sheep(2, kInUse) = 1;
+  sheep(2, kX) = 12.0f * 60 + 6;
+  sheep(2, kY) = 12.0f * 2 + 6;
+  sheep(2, kShyness) = 80;
+  sheep(2, kWasPenned) = 0;
+  shepherdAt(720, 726);
+  Step();
+  ASSERT_EQ(pointers().size(), 1u);
+  EXPECT_NEAR(entry(pointers()[0], 1), W - 26, 8) << "right, 666 away, rather than up, 694 away";
+}
+
+TEST_F(SheepPenHelps, TheDialsNumbersAreNamed) {
+  Step();
+  const float W = bb_Zandrolux_jscrw;
+  EXPECT_EQ(textLeftOf(W - 86, 22), "SHEEPLEFT");  // right-aligned at W - 96, left of the dial
+  EXPECT_EQ(textLeftOf(W - 86, 42), "SECONDS");
+}
+
+}  // namespace

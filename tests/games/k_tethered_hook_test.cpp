@@ -14,7 +14,7 @@ constexpr int kCraftX = 1, kCraftY = 2, kCraftVX = 3, kCraftVY = 4, kHeading = 5
               kHookY = 12, kHookVX = 13, kHookVY = 14, kCraftLimit = 15, kHookLimit = 16, kHookTargetVX = 23,
               kHookTargetVY = 24, kLastCount = 58, kCount = 59;
 constexpr int kLook = 0, kX = 1, kY = 2, kVX = 3, kVY = 4, kAngle = 5, kSpin = 6, kLife = 8, kGuard = 9;
-constexpr int kKeyRight = 39, kKeyUp = 38;
+constexpr int kKeyLeft = 37, kKeyRight = 39, kKeyUp = 38;
 constexpr int kFakeSound = 5000;  // sound slot n holds handle 5000 + n, so the trace names the sound
 
 class TetheredHook : public AppTest {
@@ -471,12 +471,13 @@ TEST_F(TetheredHook, APodTouchingTheCraftEndsTheGame) {
   EXPECT_GT(var(kHookX), 250) << "no tether pulls the hook back";
   EXPECT_EQ(drawnCraft() + drawnHooks() + drawnLines(), 0) << "craft, hook and tether are gone";
 
-  // Nor does the wreck answer the stick, or finish the turn it was making.
+  // Nor does the wreck answer the stick, or finish the turn it was making. The stick points left,
+  // away from the heading it wanted, so a wreck that still steered would change it.
   var(kHeading) = 30;
   var(kWanted) = 90;
   var(kCraftVX) = 0.5f;
   var(kCraftVY) = 0;
-  headless::SetKey(kKeyRight, true);
+  headless::SetKey(kKeyLeft, true);
   Step(5);
   EXPECT_EQ(var(kWanted), 90);
   EXPECT_EQ(var(kHeading), 30);
@@ -532,3 +533,45 @@ void JumpK(c_MyApp& app, uint32_t& rng, int start) {
 }  // namespace
 
 ZX_SOAK_PLAN({"K_TetheredHook", kGameK, SteerK, JumpK});
+
+namespace {
+
+// The craft stands out of the busiest field: a magenta glow (a colour of no pod) and a ring of
+// dots around it, gone with the craft; and the score keeps its place at the top wherever the
+// craft flies.
+class CraftShown : public TetheredHook {
+ protected:
+  int magentaAt(float x, float y, float reach) {
+    int n = 0;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == kDrawOval && entry(k, 10) == 255 && entry(k, 11) < 100 && entry(k, 12) == 255 &&
+          std::hypot(entry(k, 1) - x, entry(k, 2) - y) <= reach)
+        n++;
+    return n;
+  }
+  float scoreY() {
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == app->m_FontSlot && entry(k, 4) == 2) return entry(k, 2);
+    return -1;
+  }
+};
+
+TEST_F(CraftShown, TheCraftGlowsAndTheScoreStaysAtTheTop) {
+  for (float y : {300.0f, 40.0f, H - 40}) {
+    SCOPED_TRACE(y);
+    calmArena();
+    var(kCraftY) = y;
+    var(kHookY) = y;
+    Step(2);
+    EXPECT_EQ(magentaAt(var(kCraftX), var(kCraftY), 0.5f), 1) << "the glow, centred on the craft";
+    EXPECT_EQ(magentaAt(var(kCraftX), var(kCraftY), 16), 11) << "and ten dots round it";
+    EXPECT_FLOAT_EQ(scoreY(), 28);
+  }
+  calmArena();
+  placePod(5, 100, 302);
+  Step(2);
+  ASSERT_EQ(app->m_GameOver, 1);
+  EXPECT_EQ(magentaAt(100, 300, 40), 0) << "no glow without a craft";
+}
+
+}  // namespace

@@ -380,3 +380,34 @@ void JumpL(c_MyApp& app, uint32_t& rng, int start) {
 }  // namespace
 
 ZX_SOAK_PLAN({"L_DelayedSteering", 12, SteerL, JumpL});
+
+namespace {
+
+// The body, which hazards hit, glows so it reads on the night sky; the ghost has no glow and stays
+// faint. The glow follows the body, not the ghost.
+TEST_F(DelayedSteering, TheBodyGlowsAndTheGhostStaysFaint) {
+  clearHazards();
+  placeRunner(400, bb_Zandrolux_jscrh - 96);
+  var(kGhostX) = 700;  // the ghost has run on ahead
+  Step();
+  const float bodyX = var(kBodyX) - app->m_CamX, bodyY = var(kBodyY) - app->m_CamY;
+  const float ghostX = var(kGhostX) - app->m_CamX;
+  int glows = 0, nearGhost = 0;
+  float bodyAlpha = -1, ghostAlpha = -1;
+  for (int k = 0; k < entries(); k++) {
+    if (entry(k, 0) == kDrawOval && entry(k, 10) == 255 && entry(k, 12) >= 140) {
+      if (std::fabs(entry(k, 1) - bodyX) < 0.5f && std::fabs(entry(k, 2) - bodyY) < 0.5f) glows++;
+      if (std::fabs(entry(k, 1) - ghostX) < 0.5f) nearGhost++;
+    }
+    if (entry(k, 0) == 1 && entry(k, 6) >= 12 && entry(k, 6) <= 14) {
+      if (std::fabs(entry(k, 1) - bodyX) < 0.5f) bodyAlpha = entry(k, 7);
+      if (std::fabs(entry(k, 1) - ghostX) < 0.5f) ghostAlpha = entry(k, 7);
+    }
+  }
+  EXPECT_EQ(glows, 2);
+  EXPECT_EQ(nearGhost, 0);
+  EXPECT_FLOAT_EQ(bodyAlpha, 1);
+  EXPECT_FLOAT_EQ(ghostAlpha, 0.3f);
+}
+
+}  // namespace

@@ -464,3 +464,51 @@ void JumpU(c_MyApp& app, uint32_t& rng, int start) {
 }  // namespace
 
 ZX_SOAK_PLAN({"U_PlanetShield", kGameU, SteerU, JumpU});
+
+namespace {
+
+// The shield is named on the screen and drains visibly: an escaping blob leaves a red stretch on
+// the bar that shrinks back to what is left, and the heart shows red meanwhile.
+class ShieldShown : public PlanetShield {
+ protected:
+  std::string labelText() {
+    std::string text;
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == app->m_FontSlot && std::fabs(entry(k, 2) - 50) < 4)
+        text += static_cast<char>(entry(k, 6) + 32);
+    return text;
+  }
+  // Widths of the bar's blue (what is left) and red (just lost) rectangles, 0 when not drawn.
+  float barWidth(float red, float green) {
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == -3717.0f && entry(k, 2) == 58 && entry(k, 10) == red && entry(k, 11) == green)
+        return entry(k, 4);
+    return 0;
+  }
+  float heartGreen() {
+    for (int k = 0; k < entries(); k++)
+      if (entry(k, 0) == 50) return entry(k, 11);
+    return -1;
+  }
+};
+
+TEST_F(ShieldShown, TheShieldIsNamedAndDrainsVisiblyWhenABlobEscapes) {
+  Step();
+  EXPECT_EQ(labelText(), "SHIELD");
+  EXPECT_FLOAT_EQ(barWidth(100, 200), 80);
+  EXPECT_FLOAT_EQ(heartGreen(), 255);
+
+  putBlob(3, -64.1f, 200, 0, 0, 16);
+  Step();
+  ASSERT_EQ(var(kShield), 83);
+  EXPECT_FLOAT_EQ(barWidth(100, 200), 80.0f * 83 / 99);
+  const float red = barWidth(255, 60);
+  EXPECT_GT(red, 80.0f * 83 / 99 + 8) << "the lost part shows red";
+  EXPECT_LT(heartGreen(), 255) << "the heart flashes red while the shield drains";
+  Step(60);
+  EXPECT_NEAR(barWidth(255, 60), 80.0f * 83 / 99, 0.01f) << "the red part has drained away";
+  EXPECT_FLOAT_EQ(heartGreen(), 255);
+  EXPECT_EQ(shieldText(), "83");
+}
+
+}  // namespace

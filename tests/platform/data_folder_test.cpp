@@ -3,6 +3,7 @@
 #include "platform/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,6 +94,55 @@ TEST_F(DataFolderTest, TheMessageNamesEveryFolderLookedIn) {
   EXPECT_EQ(zxdata::DescribeMissing(one, true), "cannot find the game's data: looked in " + named +
                                                     " (named by ZANDROLUX_DATA), which does not hold " +
                                                     zxdata::kMarkerFile);
+}
+
+// A whole data folder of the smallest files that pass, then each kind of damage alone: the line
+// names the file and what is wrong with it.
+TEST_F(DataFolderTest, TheCheckCoversEveryFileTheLoaderReadsAtEveryArtLevel) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(17, '\0') +
+                          std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+  const std::string wav("RIFF\x04\0\0\0WAVE", 12);
+  const std::string data = Dir("data");
+  for (const std::string& rel : zxdata::StartUpFiles()) {
+    fs::create_directories(fs::path(data + rel).parent_path());
+    std::ofstream(data + rel, std::ios::binary) << (rel.ends_with(".png") ? png : wav);
+  }
+  fs::create_directories(data + "sfx/10");
+  std::ofstream(data + "sfx/10/021.wav", std::ios::binary) << wav;
+  EXPECT_EQ(zxdata::CheckFiles(data), "");
+
+  const std::string font = data + "fonts/shadow_editundo-hd.png";
+  const std::string sheet = data + "sprt_3-hd2.png";
+  const std::string sound = data + "sfx/10/021.wav";
+  struct Damage {
+    std::string path, says;
+    void (*spoil)(const std::string&);
+  };
+  const Damage damages[] = {
+      {font, "fonts/shadow_editundo-hd.png is missing", [](const std::string& p) { fs::remove(p); }},
+      {sheet, "sprt_3-hd2.png is cut off", [](const std::string& p) { fs::resize_file(p, 30); }},
+      {sheet, "sprt_3-hd2.png is not a PNG image",
+       [](const std::string& p) { std::ofstream(p) << "GIF89a, a picture but not a PNG one"; }},
+      {sound, "sfx/10/021.wav is not a WAV sound",
+       [](const std::string& p) { std::ofstream(p) << "garbage, not a sound"; }},
+      {sound, "sfx/10/021.wav is cut off",
+       [](const std::string& p) { std::ofstream(p) << std::string("RIFF\x40\0\0\0WAVEfmt ", 16); }},
+      {font, "fonts/shadow_editundo-hd.png is not a plain file",
+       [](const std::string& p) {
+         fs::remove(p);
+         mkfifo(p.c_str(), 0600);
+       }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.says);
+    const std::string kept = d.path + ".kept";
+    fs::copy_file(d.path, kept);
+    d.spoil(d.path);
+    EXPECT_EQ(zxdata::CheckFiles(data), "the game's data in " + data + " is damaged: " + d.says);
+    fs::remove(d.path);
+    fs::rename(kept, d.path);
+  }
+  EXPECT_EQ(zxdata::CheckFiles(data), "");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The run checker on the real command line: every game's demo must play to the score it claims
-# (exit 0), and a damaged, a cut and a foreign file are each refused with one line (exit 1).
+# (exit 0), and a damaged, a cut and a foreign file and a pipe are each refused with one line (exit 1).
 # Usage: check_runs.sh BUILD_DIR
 set -uo pipefail
 build="$1"
@@ -30,7 +30,7 @@ done
 refused() {
   local what="$1" file="$2" expect="$3"
   local out status
-  out=$("$checker" --replay "$file" --headless 2>&1)
+  out=$(timeout 20 "$checker" --replay "$file" --headless 2>&1)
   status=$?
   if [ "$status" -ne 1 ] || [ "$(wc -l <<<"$out")" -ne 1 ] || ! grep -q "$expect" <<<"$out"; then
     echo "FAIL: the $what file: status $status, said: $out"
@@ -50,6 +50,9 @@ if [ -f "$sample" ]; then
   refused cut "$scratch/cut.zxrun" "is cut off"
   printf 'GIF89a not a run at all\n' > "$scratch/foreign.zxrun"
   refused foreign "$scratch/foreign.zxrun" "not a zandrolux"
+  # A pipe named like a kept run is refused at once, never waited on (timeout ends a hang: 124).
+  mkfifo "$scratch/N-140-20261217-081000.zxrun"
+  refused pipe "$scratch/N-140-20261217-081000.zxrun" "is not a plain file"
 fi
 
 [ "$failures" -eq 0 ]

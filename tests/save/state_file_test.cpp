@@ -188,6 +188,64 @@ TEST_F(StateFileTest, UnreadableStateIsMovedAsideBeforeAnythingIsSaved) {
   }
 }
 
+// Only what is plainly a fresh start (nothing, or blanks) starts afresh without a word; a file that
+// is not a state, random bytes of a real state's size among them, is kept aside with its line.
+TEST_F(StateFileTest, AFileThatIsNotAStateIsMovedAsideNotOverwritten) {
+  const std::string path = dir + "/state";
+  std::mt19937 rng(50);
+  std::string noise(kScores.size() * 40, ' ');
+  for (char& c : noise) c = static_cast<char>(rng() & 0xff);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool kept;  // read as the state, silently
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"blanks", " \n", true},
+      {"scores", kScores, true},
+      {"scores and a newline", kScores + "\n", true},
+      {"random bytes", noise, false},
+      {"text", "my notes\n", false},
+      {"a field without digits", "1|-|3|", false},
+      {"no closing bar", "1|2|3", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(path, c.text);
+    const StateFileStart start = StartStateFile(path, "20261216-120000");
+    EXPECT_TRUE(start.savesAllowed);
+    const std::string aside = path + ".unreadable-20261216-120000";
+    if (c.kept) {
+      EXPECT_EQ(start.state, c.text);
+      EXPECT_EQ(start.message, "");
+      EXPECT_FALSE(exists(aside));
+    } else {
+      EXPECT_EQ(start.state, "");
+      EXPECT_EQ(start.message, "The saved state " + path +
+                                   " does not hold a saved state of this game; it was moved to " + aside +
+                                   " and the game starts with fresh settings and scores.");
+      EXPECT_EQ(readFile(aside), c.text);
+      EXPECT_FALSE(exists(path));
+      unlink(aside.c_str());
+    }
+    unlink(path.c_str());
+  }
+}
+
+// XDG_DATA_HOME naming a plain file: there is no save folder, and the line says so.
+TEST_F(StateFileTest, ASaveFolderThatCannotBeMadeIsNamed) {
+  writeFile(dir + "/plain", "not a folder");
+  setenv("XDG_DATA_HOME", (dir + "/plain").c_str(), 1);
+  const std::string path = StateFilePath();
+  const StateFileStart start = StartStateFile(path, "20261216-120000");
+  EXPECT_FALSE(start.savesAllowed);
+  EXPECT_EQ(start.message, "The save folder " + dir +
+                               "/plain/zandrolux cannot be made (Not a directory); the game starts with fresh "
+                               "settings and scores and will save nothing in this run.");
+  EXPECT_EQ(readFile(dir + "/plain"), "not a folder");
+}
+
 TEST_F(StateFileTest, AnAsideNameInUseIsNeverReplaced) {
   const std::string path = dir + "/state";
   const std::string aside = path + ".unreadable-20261216-120000";

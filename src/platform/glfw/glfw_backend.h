@@ -8,6 +8,12 @@
 // Prints one line saying why and returns false when no window can be had.
 bool OpenGlfwWindow(bool withSound = true);
 
+// The player's own window: opens it where it was left last time (size, place, monitor and, when
+// `allowFullscreen`, fullscreen), or at the largest whole multiple of 640 x 480 that fits the
+// monitor comfortably on a first run, and from now on remembers it. Returns whether it is
+// fullscreen.
+bool RestoreGlfwWindowPlacement(bool allowFullscreen);
+
 // Runs the application until EndApp: fixed-rate updates, one render per displayed frame, focus
 // changes passed on as suspend and resume. Returns the exit status (0 after EndApp).
 int RunGlfwLoop(c_App& app);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/framework.h"
 #include "platform/glfw/input_state.h"
@@ -158,6 +159,8 @@ void InstallInputCallbacks(GLFWwindow* window) {
   glfwSetWindowCloseCallback(window, OnClose);
 }
 
+constexpr size_t kMaxMappingBytes = size_t{8} << 20;  // the whole community list is well under 1 MB
+
 // Pad layouts beyond GLFW's own list: the SDL_GAMECONTROLLERCONFIG variable and a
 // gamecontrollerdb.txt in the save folder, both in the SDL mapping format.
 void LoadPadMappings(const std::string& saveFolder) {
@@ -166,11 +169,18 @@ void LoadPadMappings(const std::string& saveFolder) {
   }
   if (saveFolder.empty()) return;
   const std::string path = saveFolder + "gamecontrollerdb.txt";
-  std::ifstream file(path);
-  if (!file) return;
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!AddMappings(text.str())) Print("pad mappings in " + path + " could not all be read");
+  if (access(path.c_str(), F_OK) != 0) return;  // no file of the player's own mappings
+  // Read as every file a player can put something into: a plain file of sane size, never
+  // waiting on a pipe left at the name.
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!replay::ReadWholeFile(path, kMaxMappingBytes, "pad mappings", bytes, error)) {
+    Print(error);
+    return;
+  }
+  if (!AddMappings(std::string(bytes.begin(), bytes.end()))) {
+    Print("pad mappings in " + replay::Printable(path, 512) + " could not all be read");
+  }
 }
 
 void BeforeUpdate() {

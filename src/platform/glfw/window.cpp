@@ -9,11 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "platform/framework.h"
 #include "platform/glfw/glfw_backend.h"
 #include "platform/glfw/internal.h"
 #include "platform/glfw/mapping.h"
+#include "platform/glfw/placement.h"
 #include "platform/frame_cap.h"
 #include "platform/input_tape.h"
 #include "platform/state_file.h"
@@ -43,6 +47,10 @@ struct WindowState {
   double stopAfter = 0;  // for the benchmark: the loop returns after this long (seconds) ...
   int stopFrames = 0;    // ... or this many frames; 0 = no limit
   int frameCap = 0;      // frames a second at most (SetFrameCap), 0 = every frame
+  // The player's window placement, remembered across runs (RestoreGlfwWindowPlacement); the
+  // benchmark and tape replays leave it off and open at 640 x 480.
+  bool remember = false;
+  WindowPlacement placement;
 };
 
 WindowState& W() {
@@ -104,6 +112,100 @@ std::string SaveFolder() {
   const std::string path = StateFilePath();
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The remembered window placement
+// ---------------------------------------------------------------------------------------------
+
+std::string PlacementPath() {
+  const std::string folder = SaveFolder();
+  return folder.empty() ? folder : folder + "window.txt";
+}
+
+std::vector<MonitorInfo> Monitors(std::vector<GLFWmonitor*>& handles, int& primary) {
+  std::vector<MonitorInfo> out;
+  handles.clear();
+  primary = 0;
+  int count = 0;
+  GLFWmonitor** all = glfwGetMonitors(&count);
+  GLFWmonitor* first = glfwGetPrimaryMonitor();
+  for (int i = 0; all != nullptr && i < count; i++) {
+    const GLFWvidmode* mode = glfwGetVideoMode(all[i]);
+    if (mode == nullptr) continue;
+    MonitorInfo m;
+    const char* name = glfwGetMonitorName(all[i]);
+    m.name = name != nullptr ? name : "";
+    glfwGetMonitorPos(all[i], &m.bounds.x, &m.bounds.y);
+    m.bounds.w = mode->width;
+    m.bounds.h = mode->height;
+    glfwGetMonitorWorkarea(all[i], &m.workArea.x, &m.workArea.y, &m.workArea.w, &m.workArea.h);
+    if (m.workArea.w <= 0 || m.workArea.h <= 0) m.workArea = m.bounds;
+    if (all[i] == first) primary = static_cast<int>(out.size());
+    out.push_back(m);
+    handles.push_back(all[i]);
+  }
+  return out;
+}
+
+// The monitor the window is on: the one it fills when fullscreen, else the one holding most of it.
+GLFWmonitor* CurrentMonitor() {
+  WindowState& w = W();
+  if (w.window != nullptr) {
+    if (GLFWmonitor* full = glfwGetWindowMonitor(w.window)) return full;
+    std::vector<GLFWmonitor*> handles;
+    int primary = 0;
+    const std::vector<MonitorInfo> monitors = Monitors(handles, primary);
+    ScreenRect r;
+    glfwGetWindowPos(w.window, &r.x, &r.y);
+    glfwGetWindowSize(w.window, &r.w, &r.h);
+    const int on = MonitorOf(r, monitors);
+    if (on >= 0) return handles[static_cast<size_t>(on)];
+  }
+  return glfwGetPrimaryMonitor();
+}
+
+// A windowed, visible window's place and size are noted as the player moves and resizes it.
+void NoteWindowed() {
+  WindowState& w = W();
+  if (!w.remember || w.window == nullptr || glfwGetWindowMonitor(w.window) != nullptr) return;
+  if (glfwGetWindowAttrib(w.window, GLFW_ICONIFIED) == GLFW_TRUE) return;
+  ScreenRect r;
+  glfwGetWindowPos(w.window, &r.x, &r.y);
+  glfwGetWindowSize(w.window, &r.w, &r.h);
+  if (r.w < kMinWindowW || r.h < kMinWindowH) return;
+  w.placement.rect = r;
+  w.placement.remembered = true;
+  std::vector<GLFWmonitor*> handles;
+  int primary = 0;
+  const std::vector<MonitorInfo> monitors = Monitors(handles, primary);
+  const int on = MonitorOf(r, monitors);
+  if (on >= 0) w.placement.monitor = monitors[static_cast<size_t>(on)].name;
+}
+
+void OnWindowMoved(GLFWwindow*, int, int) { NoteWindowed(); }
+
+// Written beside the saved game, through a temporary file so a crash never leaves half a line.
+void SavePlacement() {
+  WindowState& w = W();
+  if (!w.remember || !w.placement.remembered || w.savesOff) return;
+  const std::string path = PlacementPath();
+  if (path.empty()) return;
+  const std::string temp = path + ".new";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    if (!out) return;
+    out << WritePlacement(w.placement);
+    if (!out.flush()) return;
+  }
+  std::rename(temp.c_str(), path.c_str());
+}
+
+void GoFullscreen(GLFWmonitor* monitor) {
+  WindowState& w = W();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  if (mode == nullptr) return;
+  glfwSetWindowMonitor(w.window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
 }
 
 double Now() { return glfwGetTime(); }
@@ -194,6 +296,8 @@ bool OpenGlfwWindow(bool withSound) {
   }
   zxglfw::InstallInputCallbacks(w.window);
   glfwSetWindowFocusCallback(w.window, zxglfw::OnFocus);
+  glfwSetWindowPosCallback(w.window, zxglfw::OnWindowMoved);
+  glfwSetWindowSizeCallback(w.window, zxglfw::OnWindowMoved);
   glfwShowWindow(w.window);
   zxglfw::RefreshSizes();
   zxglfw::LoadPadMappings(zxglfw::SaveFolder());
@@ -249,7 +353,37 @@ int RunGlfwLoop(c_App& app) {
     if (lastSwap >= 0) w.pacing.Swapped(swapped - lastSwap, w.refreshPeriod);
     lastSwap = swapped;
   }
+  zxglfw::NoteWindowed();
+  zxglfw::SavePlacement();
   return 0;
+}
+
+bool RestoreGlfwWindowPlacement(bool allowFullscreen) {
+  zxglfw::WindowState& w = W();
+  if (w.window == nullptr) return false;
+  w.remember = true;
+  zxglfw::WindowPlacement saved;
+  {
+    std::ifstream in(zxglfw::PlacementPath());
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    saved = zxglfw::ReadPlacement(text.str());
+  }
+  std::vector<GLFWmonitor*> handles;
+  int primary = 0;
+  const std::vector<zxglfw::MonitorInfo> monitors = zxglfw::Monitors(handles, primary);
+  w.placement = zxglfw::PlaceWindow(saved, monitors, primary);
+  if (!allowFullscreen) w.placement.fullscreen = false;
+  const zxglfw::ScreenRect& r = w.placement.rect;
+  glfwSetWindowMonitor(w.window, nullptr, r.x, r.y, r.w, r.h, GLFW_DONT_CARE);
+  if (w.placement.fullscreen) {
+    const int home = zxglfw::MonitorNamed(w.placement.monitor, monitors);
+    zxglfw::GoFullscreen(home >= 0 ? handles[static_cast<size_t>(home)] : glfwGetPrimaryMonitor());
+  }
+  glfwSwapInterval(1);
+  zxglfw::RestartPacing();
+  zxglfw::RefreshSizes();
+  return glfwGetWindowMonitor(w.window) != nullptr;
 }
 
 void CloseGlfwWindow() {
@@ -332,7 +466,7 @@ bool AppEnded() { return W().ended; }
 void UpdateAsyncEvents() { zxglfw::PumpImageLoads(); }
 
 DesktopMode GetGlfwDesktopMode() {
-  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  GLFWmonitor* monitor = zxglfw::CurrentMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   if (mode == nullptr) return {zxglfw::kWindowedW, zxglfw::kWindowedH, 8, 8, 8};
   return {mode->width, mode->height, mode->redBits, mode->greenBits, mode->blueBits};
@@ -344,12 +478,31 @@ void SetGlfwWindow(int width, int height, int, int, int, int, int, int, bool ful
   zxglfw::WindowState& w = W();
   if (w.window == nullptr || width <= 0 || height <= 0) return;
   if (fullscreen) {
-    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    // On the monitor the window is on; the player's window is remembered to come back to.
+    zxglfw::NoteWindowed();
+    GLFWmonitor* monitor = zxglfw::CurrentMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (monitor == nullptr) return;
     glfwSetWindowMonitor(w.window, monitor, 0, 0, width, height, mode ? mode->refreshRate : GLFW_DONT_CARE);
+    if (w.remember) {
+      const char* name = glfwGetMonitorName(monitor);
+      w.placement.monitor = name != nullptr ? name : "";
+    }
+  } else if (w.remember && w.placement.remembered) {
+    // Back to the window the player had, wherever it still fits on a monitor.
+    std::vector<GLFWmonitor*> handles;
+    int primary = 0;
+    zxglfw::WindowPlacement back = w.placement;
+    back.fullscreen = false;
+    back = zxglfw::PlaceWindow(back, zxglfw::Monitors(handles, primary), primary);
+    glfwSetWindowMonitor(w.window, nullptr, back.rect.x, back.rect.y, back.rect.w, back.rect.h, GLFW_DONT_CARE);
+    glfwSetWindowTitle(w.window, "Zandrolux");
   } else {
     zxglfw::CentreWindowed(width, height);
+  }
+  if (w.remember) {
+    w.placement.fullscreen = fullscreen;
+    zxglfw::SavePlacement();
   }
   glfwSwapInterval(1);
   zxglfw::RestartPacing();

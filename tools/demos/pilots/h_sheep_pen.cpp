@@ -1,7 +1,8 @@
 // Game H's pilot: herds the sheep into the pen one at a time. It picks the stray nearest the gate,
 // walks round behind it, on the side away from where it should go, and keeps it trotting: round
-// the pen to its right-hand side, level with the gate, and in. After about forty seconds it stands
-// and watches, and the clock runs out.
+// the pen to its right-hand side, level with the gate, and in. It herds till the clock runs out;
+// as every level gets 90 seconds, from the second level on it leaves the last sheep out, driving
+// it about the meadow instead, so the demo ends with that level's clock.
 #include <algorithm>
 #include <cmath>
 
@@ -9,12 +10,11 @@
 
 namespace {
 
-constexpr int kPlayerX = 1, kPlayerY = 2, kPause = 12;
+constexpr int kPlayerX = 1, kPlayerY = 2, kSheepCount = 10, kPenned = 11, kPause = 12, kLevel = 95;
 constexpr int kLastSheep = 100, kInUse = 0, kX = 1, kY = 2, kWasPenned = 9;
 constexpr float kGateX = 852, kGateY = 720;  // just outside the gate in the pen's right wall
 constexpr float kPenLeft = 588, kPenRight = 852, kPenTop = 588, kPenBottom = 852;
 constexpr float kBehind = 60;  // how far behind a sheep the shepherd stands to drive it
-constexpr int kCareless = 2400;
 
 struct Point {
   float x, y;
@@ -112,7 +112,7 @@ void SteerH(c_MyApp& app, uint32_t& rng, int update) {
   if (update == 0) state = State{};
   const auto& v = app.m_GameVar;
   const Point me{v[kPlayerX], v[kPlayerY]};
-  if (update >= kCareless || v[kPause] > 0) {
+  if (v[kPause] > 0) {
     headless::SetJoy(0, 0, 0, 0);
     return;
   }
@@ -122,7 +122,10 @@ void SteerH(c_MyApp& app, uint32_t& rng, int update) {
     return;
   }
   const Point sheep{Sheep(app, state.sheep)[kX], Sheep(app, state.sheep)[kY]};
-  const Point to = Waypoint(sheep);
+  // The last sheep of a later level is driven round the meadow's far corners, never in.
+  const bool last = v[kLevel] >= 2 && v[kSheepCount] - v[kPenned] <= 1;
+  const Point corner{sheep.x < kGateX ? 200.0f : 1240.0f, (update / 600) % 2 == 0 ? 200.0f : 1240.0f};
+  const Point to = last ? corner : Waypoint(sheep);
   const float d = std::max(1.0f, Dist(sheep, to));
   // Behind the sheep, on the line from where it should go through it.
   Point stand{sheep.x - (to.x - sheep.x) / d * kBehind, sheep.y - (to.y - sheep.y) / d * kBehind};

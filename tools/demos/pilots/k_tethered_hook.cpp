@@ -1,8 +1,9 @@
 // Game K's pilot: swings the hook through the pods while keeping the craft clear of them. Every
 // few updates it tries the stick in eight directions (and let go), flying the craft and its hook
 // forward the way the game does and drifting the pods along, and keeps the direction whose hook
-// and tether meet most pods without a pod reaching the craft. After about forty seconds it steers
-// the craft into the nearest pod.
+// and tether meet most pods without a pod reaching the craft. After about forty seconds, or sooner
+// once the field grows crowded (where the craft is hard to follow), it steers the craft into the
+// nearest pod.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -19,6 +20,8 @@ constexpr float kTether = 64, kCraftLimit = 1.5f, kHookLimit = 9;
 constexpr float kSafe = 18;  // a pod this near the craft is too near
 constexpr int kHorizon = 36, kReplanEvery = 5;
 constexpr int kCareless = 2400;
+constexpr int kCrowdedAfter = 1500;  // from twenty-five seconds on, a crowded field ends the show
+constexpr size_t kCrowded = 55;
 
 float Wrap(float v, float size) {
   if (v < 4) v += size - 8;
@@ -130,6 +133,7 @@ float Worth(const c_MyApp& app, const std::vector<Pod>& pods, float ax, float ay
 struct State {
   float ax = 0, ay = 0;
   int replan = 0;
+  bool crowded = false;
 };
 State state;
 
@@ -142,7 +146,8 @@ void SteerK(c_MyApp& app, uint32_t& rng, int update) {
       const float* o = &app.m_Obj[10 * k];
       if (o[kLook] != 0) pods.push_back({o[kX], o[kY], o[kVX], o[kVY], o[kGuard] > 0});
     }
-    const bool careless = update >= kCareless;
+    if (update >= kCrowdedAfter && pods.size() > kCrowded) state.crowded = true;
+    const bool careless = update >= kCareless || state.crowded;
     float best = Worth(app, pods, state.ax, state.ay, careless) + 0.2f;  // keep a course that works
     for (int d = 0; d <= 8; d++) {
       const float ax = d == 8 ? 0 : maths::SinDeg(45.0f * static_cast<float>(d));

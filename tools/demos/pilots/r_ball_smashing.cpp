@@ -12,6 +12,7 @@ namespace {
 // m_GameVar index and ball records, as the game keeps them.
 constexpr int kRack = 99;
 constexpr int kKind = 0, kX = 1, kY = 2, kVX = 5, kVY = 6;
+constexpr float kChaser = 2;
 constexpr float kTopSpeed = 6, kMargin = 30, kBehind = 30;
 constexpr int kCareless = 2400;
 
@@ -27,13 +28,16 @@ Vec NearestEdge(float x, float y) {
   return n[std::min_element(d, d + 4) - d];
 }
 
+// The plain ball nearest the white one; the chasers are left till last, so they are seen rolling
+// after the white ball before they go.
 int NearestBall(const c_MyApp& app) {
   const auto& o = app.m_Obj;
   int best = -1;
   float bestD = 1e9f;
   for (int i = 1; i <= static_cast<int>(app.m_GameVar[kRack]); i++) {
     if (o[10 * i + kKind] == 0) continue;
-    const float d = std::hypot(o[10 * i + kX] - o[kX], o[10 * i + kY] - o[kY]);
+    float d = std::hypot(o[10 * i + kX] - o[kX], o[10 * i + kY] - o[kY]);
+    if (o[10 * i + kKind] == kChaser) d += 10000;
     if (d < bestD) {
       bestD = d;
       best = i;
