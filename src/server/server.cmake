@@ -15,7 +15,7 @@ if(ZX_BUILD_SERVER AND NOT EMSCRIPTEN)
     src/server/api.cpp src/server/checker.cpp src/server/db.cpp src/server/rules.cpp
     src/server/settings.cpp src/server/store.cpp src/server/upload.cpp)
   target_include_directories(zandrolux_server_lib PUBLIC src)
-  target_link_libraries(zandrolux_server_lib PUBLIC PkgConfig::ZX_HTTPLIB PkgConfig::ZX_SQLITE
+  target_link_libraries(zandrolux_server_lib PUBLIC zandrolux_runcheck PkgConfig::ZX_HTTPLIB PkgConfig::ZX_SQLITE
     PkgConfig::ZX_SODIUM PkgConfig::ZX_PQ nlohmann_json::nlohmann_json Threads::Threads)
 
   add_executable(zandrolux-server src/server/main.cpp $<TARGET_OBJECTS:zandrolux_core>)

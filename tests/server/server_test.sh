@@ -42,10 +42,18 @@ plan_shift() {  # every game's planned attempt moved on by $1 (of six)
   grep -E '^[A-Z] [0-9]' "$build/../tools/demos/plan.txt" 2>/dev/null ||
     grep -E '^[A-Z] [0-9]' "$here/../../tools/demos/plan.txt"
 }
-plan_shift | awk '{ printf "%s %d\n", $1, ($2 + 1) % 6 }' > "$work/plan1"
 plan_shift | awk '{ printf "%s %d\n", $1, ($2 + 2) % 6 }' > "$work/plan2"
-"$build/zandrolux_demos" --out "$work/alt1" --plan "$work/plan1" > "$work/alt1.log" 2>&1 || true
 "$build/zandrolux_demos" --out "$work/alt2" --plan "$work/plan2" --games ABCD > "$work/alt2.log" 2>&1 || true
+# One run of every game: the next attempt, or a later one for a game whose next attempt makes no run.
+for shift in 1 3 4 5; do
+  missing=""
+  for l in A B C D E F G H I J K L M N O P Q R S T U V W X Y Z; do
+    [ -f "$work/alt1/$l.zxrun" ] || missing+=$l
+  done
+  [ -n "$missing" ] || break
+  plan_shift | awk -v s=$shift '{ printf "%s %d\n", $1, ($2 + s) % 6 }' > "$work/plan1"
+  "$build/zandrolux_demos" --out "$work/alt1" --plan "$work/plan1" --games "$missing" >> "$work/alt1.log" 2>&1 || true
+done
 for f in "$work"/alt1/*.zxrun; do
   "$tool" relabel "$f" "$work/runs/$(basename "$f" .zxrun)1.zxrun" --by you
 done
