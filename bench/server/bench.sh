@@ -12,7 +12,7 @@ tool=$build/zandrolux_server_bench
 export ZANDROLUX_DATA=$build/data
 work=$(mktemp -d /tmp/zx-server-bench.XXXXXX)
 pid=""
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 loose=(--key-per-minute 1e9 --key-burst 1e9 --address-per-minute 1e9 --address-burst 1e9 --max-queue 1e9)
 

@@ -46,6 +46,8 @@ if(ZX_BUILD_SERVER AND NOT EMSCRIPTEN)
       DEPENDS ${ZX_DEMO_STAMP} ${ZX_FUZZ_SEED_STAMP}
       VERBATIM)
     add_custom_target(zandrolux_fuzz_server_seeds DEPENDS ${ZX_SERVER_SEED_STAMP})
+    # The demos are made by their own target first, so no other target plays them a second time.
+    add_dependencies(zandrolux_fuzz_server_seeds zandrolux_demo_runs)
     add_dependencies(zandrolux_fuzz zandrolux_fuzz_server_upload zandrolux_fuzz_server_seeds)
   endif()
 
