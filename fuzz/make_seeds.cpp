@@ -2,10 +2,10 @@
 // every game's demo (the run decoder), its tape and its start text (the replay reader, the
 // game-start text), a small recording that uses every kind of input, and saved states.
 // Usage: zandrolux_fuzz_seed_maker OUT_DIR (ZANDROLUX_DATA names the data folder with the demos).
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/app.h"
@@ -20,8 +20,8 @@ std::string g_out;
 
 bool Put(const std::string& target, const std::string& name, const std::string& bytes) {
   const std::string dir = g_out + "/" + target;
-  mkdir(g_out.c_str(), 0755);
-  mkdir(dir.c_str(), 0755);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
   FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
   if (f == nullptr) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
