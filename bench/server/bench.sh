@@ -9,6 +9,8 @@ step=${2:-5}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 server=$build/zandrolux-server
 tool=$build/zandrolux_server_bench
+# shellcheck source=../../tests/server/server_port.sh
+source "$root/tests/server/server_port.sh"
 export ZANDROLUX_DATA=$build/data
 work=$(mktemp -d /tmp/zx-server-bench.XXXXXX)
 pid=""
@@ -21,11 +23,7 @@ start() {  # start NAME ARGS...
   shift
   "$server" --listen 127.0.0.1:0 --db "$work/$name.sqlite" "$@" > "$work/$name.log" 2>&1 &
   pid=$!
-  for _ in $(seq 1 200); do
-    port=$(sed -n 's/.*serving http:\/\/127.0.0.1:\([0-9]*\)\/.*/\1/p' "$work/$name.log" | head -1)
-    [ -n "$port" ] && return
-    sleep 0.05
-  done
+  if port=$(server_port "$work/$name.log"); then return; fi
   cat "$work/$name.log"
   exit 1
 }

@@ -14,18 +14,13 @@
 #include "app/run_check.h"
 #include "app/runs.h"
 #include "platform/replay.h"
+#include "temp_folder.h"
 
 namespace {
 
-class FileReaders : public ::testing::Test {
+class FileReaders : public testfiles::TempFolderTest {
  protected:
-  std::string dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/zx-readers-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  FileReaders() : TempFolderTest("zx-readers") {}
   std::string Fifo() {
     const std::string path = dir + "/N-140-20261217-081000.zxrun";
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);

@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "frontend/menu_layout.h"
 #include "games/soak.h"
+#include "sample_run.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ constexpr int kKeyMouse = 1, kKeyEscape = 27, kKeySpace = 32, kKeyDown = 40, kPa
 // [SECTION] The file
 // ---------------------------------------------------------------------------------------------
 
-runs::Run SampleRun() {
-  runs::Run run;
-  run.claim.game = 18;
-  run.claim.score = 1234;
-  const int date[6] = {2026, 12, 17, 14, 3, 9};
-  std::copy(date, date + 6, run.claim.date);
-  run.seed = -5551212;
-  run.start = "mode 11\nscreenW 640\n";
-  run.tape = {'z', 'a', 'p', 0, 1, 2, 0xff, '\n', 3};
-  return run;
-}
+using testfiles::SampleRun;
 
 TEST(RunFile, ReadsBackWhatWasWritten) {
   runs::Run back;

@@ -16,23 +16,22 @@
 #include <vector>
 
 #include "platform/state_file.h"
+#include "temp_folder.h"
 
 namespace {
 
-class StateFileTest : public ::testing::Test {
+class StateFileTest : public testfiles::TempFolderTest {
  protected:
-  std::string dir;
+  StateFileTest() : TempFolderTest("zx-state") {}
 
   void SetUp() override {
-    char tmpl[] = "/tmp/zx-state-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    TempFolderTest::SetUp();
     saveEnv("XDG_DATA_HOME");
     saveEnv("HOME");
   }
   void TearDown() override {
     restoreEnv();
-    removeTree(dir);
+    TempFolderTest::TearDown();
   }
 
   std::vector<std::string> listing(const std::string& path) {
@@ -66,18 +65,6 @@ class StateFileTest : public ::testing::Test {
   static bool exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
-  }
-  void removeTree(const std::string& path) {
-    for (const std::string& n : listing(path)) {
-      const std::string p = path + "/" + n;
-      struct stat st {};
-      if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        removeTree(p);
-      } else {
-        unlink(p.c_str());
-      }
-    }
-    rmdir(path.c_str());
   }
 };
 
@@ -183,7 +170,7 @@ TEST_F(StateFileTest, UnreadableStateIsMovedAsideBeforeAnythingIsSaved) {
     const std::string aside = path + ".unreadable-20261216-120000";
     EXPECT_EQ(readFile(folder ? aside + "/inside" : aside), folder ? kScores : oversize);
     // Cleared for the next case; the aside name is reused on purpose.
-    removeTree(aside);
+    testfiles::RemoveTree(aside);
     unlink(path.c_str());
   }
 }

@@ -10,6 +10,8 @@ kind=${2:-sqlite}
 here=$(cd "$(dirname "$0")" && pwd)
 server=$build/zandrolux-server
 tool=$build/zandrolux_server_bench
+# shellcheck source=server_port.sh
+source "$here/server_port.sh"
 export ZANDROLUX_DATA=$build/data
 work=$(mktemp -d /tmp/zx-server-test.XXXXXX)
 chmod 755 "$work"
@@ -72,12 +74,7 @@ start_server() {  # start_server LOGNAME ARGS...: sets $url, appends to pids
   "$server" --listen 127.0.0.1:0 --db "$db" "$@" > "$log" 2>&1 &
   pids+=($!)
   server_pid=$!
-  for _ in $(seq 1 200); do
-    port=$(sed -n 's/.*serving http:\/\/127.0.0.1:\([0-9]*\)\/.*/\1/p' "$log" | head -1)
-    [ -n "$port" ] && break
-    sleep 0.05
-  done
-  if [ -z "$port" ]; then cat "$log"; echo "the server did not start"; exit 1; fi
+  if ! port=$(server_port "$log"); then cat "$log"; echo "the server did not start"; exit 1; fi
   url=http://127.0.0.1:$port
 }
 stop_server() { kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }

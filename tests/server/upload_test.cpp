@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/runs.h"
+#include "sample_run.h"
 #include "server/store.h"
 #include "server/upload.h"
 
@@ -21,11 +22,7 @@ using zxserver::UploadRequest;
 const std::string kKey(64, 'a');
 
 runs::Run PlayerRun() {
-  runs::Run run;
-  run.claim.game = 18;
-  run.claim.score = 1234;
-  const int date[6] = {2026, 12, 17, 14, 3, 9};
-  std::copy(date, date + 6, run.claim.date);
+  runs::Run run = testfiles::SampleRun();
   run.seed = 99;
   run.start = "mode 11\n";
   run.tape = {'z', 'a', 'p', 0, 1, 2};
