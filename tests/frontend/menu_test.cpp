@@ -47,7 +47,7 @@ class MenuTest : public AppTest {
       if (entry(k, 0) != app->m_FontSlot) continue;
       const float x = entry(k, 1);
       if (x < xmin || x > xmax) continue;
-      byLine[entry(k, 2)][x] = static_cast<char>(entry(k, 6) + 32);
+      byLine[entry(k, 2)][x] = static_cast<char>(static_cast<int>(entry(k, 6)) + 32);
     }
     std::vector<std::string> lines;
     for (const auto& [y, glyphs] : byLine) {
@@ -215,7 +215,7 @@ TEST_F(MenuTest, BackActionEndsTheProgramUnlessItClosesTheCredits) {
 static std::string AllText(const c_MyApp& app) {
   std::string s;
   for (int k = 0; k < app.m_DrawCount / 15; k++) {
-    if (app.m_DrawList[15 * k] == app.m_FontSlot) s += static_cast<char>(app.m_DrawList[15 * k + 6] + 32);
+    if (app.m_DrawList[15 * k] == app.m_FontSlot) s += static_cast<char>(static_cast<int>(app.m_DrawList[15 * k + 6]) + 32);
   }
   return s;
 }

@@ -50,7 +50,7 @@ class BoxTest : public AppTest {
     for (int k = 0; k < entries(); k++) {
       if (entry(k, 0) != app->m_FontSlot || entry(k, 1) < xmin || entry(k, 1) > xmax) continue;
       if (size > 0 && entry(k, 4) != size) continue;
-      byLine[entry(k, 2)][entry(k, 1)] = static_cast<char>(entry(k, 6) + 32);
+      byLine[entry(k, 2)][entry(k, 1)] = static_cast<char>(static_cast<int>(entry(k, 6)) + 32);
     }
     std::vector<std::pair<float, std::string>> lines;
     for (const auto& [y, glyphs] : byLine) {

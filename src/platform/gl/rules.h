@@ -222,8 +222,10 @@ inline int OvalSegments(float rx, float ry) {
   const float r = std::fmax(std::fabs(rx), std::fabs(ry));
   if (!(r > 0.25f)) return 8;
   const float step = std::acos(1.0f - 0.25f / r);
-  const int n = static_cast<int>(std::ceil(3.14159265358979f / step));
-  return n < 8 ? 8 : (n > 128 ? 128 : n);
+  const float segments = std::ceil(3.14159265358979f / step);
+  if (!(segments < 128.0f)) return 128;  // a radius so large the step rounds to nothing
+  const int n = static_cast<int>(segments);
+  return n < 8 ? 8 : n;
 }
 
 }  // namespace zxglfw
