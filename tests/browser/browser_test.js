@@ -37,7 +37,8 @@ async function coloursIn(page, png) {
   }, png.toString('base64'));
 }
 
-// Points on the calendar strip along the bottom of the 640 x 480 menu.
+// Points on the calendar strip along the bottom of the 640 x 480 menu. Columns are 17 wide from
+// x = 29 with a 2-pixel seam between them that picks nothing, so the taps aim at column middles.
 const STRIP_Y = 440;
 
 async function pickWithMouse(page, x) {
@@ -111,7 +112,7 @@ async function run(url) {
     const audioBefore = await audioState(page);
     const mouse = await pickWithMouse(page, 40);
     check(mouse.after !== mouse.before, `a click on the calendar strip picks a game (${mouse.before} -> ${mouse.after})`);
-    const finger = await pickWithFinger(page, 300);
+    const finger = await pickWithFinger(page, 258);
     check(finger.after !== finger.before, `a tap on the calendar strip picks a game (${finger.before} -> ${finger.after})`);
 
     await highlight(page, GAME_N);
