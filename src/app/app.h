@@ -39,6 +39,9 @@ namespace watching {
 struct Recorder;
 struct Watch;
 }
+namespace online {
+class Client;
+}
 
 class c_MyApp : public c_App {
  public:
@@ -266,6 +269,10 @@ class c_MyApp : public c_App {
   int m_RunPathsGame = 0;  // 0: to be read again
   int m_LastWatchScore = -1;  // the score the last watched run ended on
   int m_LastWatchEnded = 0;   // 1: it was played to its game over
+
+  // The world board (online/client.h): set by the desktop window and the browser page, never by
+  // tools, tests or watched runs, so nothing of it reaches a game's update.
+  std::unique_ptr<online::Client> m_Online;
 
   int p_RunTake(int callback);   // writes this callback down while a game is recorded
   int p_RunKeep(int place);      // the game just recorded entered the best ten at place 0..9

@@ -14,6 +14,7 @@
 #include "app/app.h"
 #include "app/runs.h"
 #include "app/watch_state.h"
+#include "online/client.h"
 #include "platform/input_tape.h"
 
 
