@@ -3,6 +3,7 @@
 // fullscreen switch. The screens themselves live in their own subsystems.
 #include "app/app.h"
 #include "app/watch_state.h"
+#include "online/client.h"
 #include "platform/frame_cap.h"
 
 #include <string>
