@@ -138,7 +138,10 @@ std::string writeTemporary(const std::string& path, const std::string& bytes) {
 }
 
 // Temporary file, then rename: a crash leaves the old file or the new one, never half of one.
+long long g_writes = 0;  // see Client::Writes
+
 bool writeAtomic(const std::string& path, const std::string& bytes, std::string& why) {
+  g_writes++;
   const std::string tmp = writeTemporary(path, bytes);
   if (tmp.empty() || rename(tmp.c_str(), path.c_str()) != 0) {
     why = std::strerror(errno);
@@ -248,6 +251,7 @@ bool loadKey(const std::string& folder, bool make, std::string& key) {
     made += kHex[b & 15];
   }
   std::fill(bits, bits + sizeof bits, 0);
+  g_writes++;
   const std::string tmp = writeTemporary(path, made + "\n");
   if (tmp.empty()) return false;
   chmod(tmp.c_str(), 0600);
@@ -599,6 +603,7 @@ bool Client::Impl::saveEntry(const Entry& e, std::string* why) {
 
 void Client::Impl::removeEntry(const Entry& e) {
   // The run goes first: a line file left alone is cleared at the next start, a run never is.
+  g_writes++;
   unlink((outboxFolder() + e.name + ".zxrun").c_str());
   unlink((outboxFolder() + e.name + ".txt").c_str());
   syncFolder(folderOf(outboxFolder() + "x"));
@@ -628,6 +633,7 @@ void Client::Impl::startOutbox(size_t index, long long now) {
   if (e.state == Entry::State::kSent) {
     r.method = "GET";
     r.url = server() + "/api/runs/" + e.id;
+    r.maxBytes = kAnswerCap;
     uploading = false;
   } else {
     std::string body;
@@ -652,6 +658,7 @@ void Client::Impl::startOutbox(size_t index, long long now) {
     if (!nameSent.empty()) r.headers.emplace_back("X-Zandrolux-Name", nameSent);
     r.body = std::move(body);
     r.timeoutMs = 60000;
+    r.maxBytes = kAnswerCap;
     uploading = true;
   }
   outboxTicket = http->Start(std::move(r));
@@ -790,6 +797,7 @@ void Client::Impl::pumpBoards(long long now) {
     }
     if (!b.etag.empty()) r.headers.emplace_back("If-None-Match", b.etag);
     r.timeoutMs = 10000;
+    r.maxBytes = kAnswerCap;
     b.ticket = http->Start(std::move(r));
     b.lastTry = now;
     b.wanted = false;
@@ -847,6 +855,7 @@ void Client::Impl::pumpDownloads() {
     HttpRequest r;
     r.url = base + "/api/runs/" + id + "/file";
     r.timeoutMs = 60000;
+    r.maxBytes = kRunFileCap;
     d.ticket = http->Start(std::move(r));
     inFlight++;
   }
@@ -980,7 +989,7 @@ void Client::Pump(long long nowMs) {
       d.bytes.assign(r.body.begin(), r.body.end());
     } else {
       d.state = Download::kFailed;
-      d.error = r.status == 0     ? "the world board cannot be reached"
+      d.error = r.status == 0     ? "the world board cannot be reached (" + oneLine(r.error, kLineCap) + ")"
                 : r.status == 200 ? "the run from the world board is larger than a run can be"
                                   : "the world board has no such run (" + errorLine(r) + ")";
     }
@@ -1055,6 +1064,8 @@ Client::Download Client::RunFile(const std::string& id, std::vector<uint8_t>& by
   if (d.state == Download::kFailed) error = d.error;
   return d.state;
 }
+
+long long Client::Writes() const { return g_writes; }
 
 std::vector<Notice> Client::TakeNotices() {
   Impl& m = *impl_;

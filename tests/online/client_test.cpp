@@ -291,7 +291,9 @@ TEST_F(WorldClient, EachPlayerGetsAKeyOfTheirOwnAndADamagedOneIsKeptAside) {
 
 TEST_F(WorldClient, ShareCopiesTheKeptRunIntoTheOutbox) {
   auto c = Sharing();
+  const long long writes = c->Writes();
   Share(*c);
+  EXPECT_GT(c->Writes(), writes) << "the page would not copy the outbox to IndexedDB";
   EXPECT_EQ(ReadText(Outbox(".zxrun")), ReadText(runPath));
   EXPECT_NE(ReadText(Outbox(".txt")).find("state=waiting"), std::string::npos);
   EXPECT_EQ(c->Waiting(), 1);
@@ -738,6 +740,7 @@ TEST_F(WorldClient, ARunIsDownloadedOnDemandUpToEightMebibytes) {
   EXPECT_EQ(c->RunFile("0a1b", bytes, error), Client::Download::kLoading);
   Run(*c, kT0, kT0 + 16);
   ASSERT_EQ(c->RunFile("0a1b", bytes, error), Client::Download::kReady);
+  EXPECT_EQ(net->log.back().maxBytes, 8 << 20);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), run);
 
   struct Case {
