@@ -440,6 +440,7 @@ struct Client::Impl {
   long long downloadOrder = 0;
 
   long long nextDue = 0;  // Pump has nothing to do before this while no request is under way
+  bool firstPump = true;
   int inFlight = 0;
 
   std::string outboxFolder() const { return folder + "outbox/"; }
@@ -964,6 +965,13 @@ int Client::Waiting() const {
 void Client::Pump(long long nowMs) {
   Impl& m = *impl_;
   if (m.inFlight == 0 && nowMs < m.nextDue) return;
+  if (m.firstPump) {
+    // Waits read back from the outbox were set by a clock that may have been wrong: none lasts
+    // longer than the longest a server may ask for.
+    m.firstPump = false;
+    m.outboxGate = std::min(m.outboxGate, nowMs + kLongestRetryAfterMs);
+    for (auto& e : m.outbox) e.next = std::min(e.next, nowMs + kLongestRetryAfterMs);
+  }
 
   // Answers first.
   HttpResponse r;

@@ -540,6 +540,20 @@ TEST_F(WorldClient, RetryAfterIsHonouredAndTheNextTryOutlastsARestart) {
   }
 }
 
+TEST_F(WorldClient, AWaitSetByAClockFarAheadLastsNoMoreThanAnHour) {
+  {
+    auto c = Sharing();
+    Share(*c);
+  }
+  WriteText(Outbox(".txt"), "id=\nattempts=3\nnext=9999999999999\nstate=waiting\n");
+  net->reply = Verdicts{};
+  auto c = Sharing();
+  Run(*c, kT0, kT0 + 3'500'000);
+  EXPECT_EQ(net->Count("POST", "/api/runs"), 0);
+  Run(*c, kT0 + 3'500'000, kT0 + 3'610'000);
+  EXPECT_EQ(net->Count("POST", "/api/runs"), 1);
+}
+
 TEST_F(WorldClient, ARunIsSentOnceWhenTheAnswerToItsUploadIsLost) {
   // The server stores every upload, but the answer to the first one never reaches the game.
   int stored = 0;
