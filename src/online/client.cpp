@@ -26,6 +26,8 @@
 #include <utility>
 
 #include "app/runs.h"
+#include "online/rules.h"
+#include "platform/framework.h"
 
 namespace online {
 
@@ -393,6 +395,7 @@ struct Client::Impl {
     bool shown = false;
     std::string held;   // the name the server would not take for it: it waits for another one
     bool tried = false;  // an upload went out and its answer never came: the server may hold it
+    std::string rules;   // the rules of the build that kept it (X-Zandrolux-Rules)
     int ticket = 0;      // in memory: the request under way
     int polls = 0;       // in memory: verdicts asked for since the upload
   };
@@ -443,7 +446,10 @@ struct Client::Impl {
   bool firstPump = true;
   int inFlight = 0;
 
+  std::string rules[27];  // each game's rules fingerprint, once worked out
+
   std::string outboxFolder() const { return folder + "outbox/"; }
+  const std::string& rulesOf(int game);
   std::string server() const;
   bool active() const { return !folder.empty() && settings.share && !server().empty(); }
 
@@ -475,6 +481,26 @@ std::string Client::Impl::server() const {
     return "";
   }
   return s;
+}
+
+// The rules this build plays game `game` under, from the demo it ships ("" when unknown).
+const std::string& Client::Impl::rulesOf(int game) {
+  static const std::string none;
+  if (game < 1 || game > 26) return none;
+  std::string& r = rules[game];
+  if (r.empty()) {
+    std::string demo;
+    runs::Run run;
+    std::string error;
+    // Without its demo this build cannot say: the run then goes without, and the server judges
+    // it by its own rules.
+    if (readWhole(DataPath() + "demos/" + runs::LetterOfGame(game) + ".zxrun",
+                  runs::kMaxRunBytes + runs::kMaxStartBytes + 4096, demo) &&
+        runs::Decode(std::vector<uint8_t>(demo.begin(), demo.end()), "the demo", run, error)) {
+      r = RulesFingerprint(game, demo);
+    }
+  }
+  return r;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -568,6 +594,7 @@ void Client::Impl::loadOutbox() {
         if (k == "score") e.score = toNumber(v, 0);
         if (k == "held") e.held = v;
         if (k == "tried") e.tried = v == "yes";
+        if (k == "rules" && v.size() == 16 && validId(v)) e.rules = v;
       }
     }
     if (e.state == Entry::State::kSent && e.id.empty()) e.state = Entry::State::kWaiting;
@@ -598,6 +625,7 @@ bool Client::Impl::saveEntry(const Entry& e, std::string* why) {
                      "\nscore=" + std::to_string(e.score) + "\n";
   if (!e.held.empty()) text += "held=" + e.held + "\n";
   if (e.tried) text += "tried=yes\n";
+  if (!e.rules.empty()) text += "rules=" + e.rules + "\n";
   std::string ignored;
   return writeAtomic(outboxFolder() + e.name + ".txt", text, why != nullptr ? *why : ignored);
 }
@@ -657,6 +685,7 @@ void Client::Impl::startOutbox(size_t index, long long now) {
     r.headers.emplace_back("Authorization", "Bearer " + key);
     nameSent = settings.name != claimed ? settings.name : "";
     if (!nameSent.empty()) r.headers.emplace_back("X-Zandrolux-Name", nameSent);
+    if (!e.rules.empty()) r.headers.emplace_back("X-Zandrolux-Rules", e.rules);
     r.body = std::move(body);
     r.timeoutMs = 60000;
     r.maxBytes = kAnswerCap;
@@ -943,6 +972,7 @@ bool Client::Share(const std::string& runPath, std::string& error) {
   e.name = name;
   e.game = run.claim.game;
   e.score = run.claim.score;
+  e.rules = m.rulesOf(e.game);
   // The run first, then its line file: a run without one is still sent after a crash.
   if (!writeAtomic(dir + name + ".zxrun", bytes, why) || !m.saveEntry(e, &why)) {
     unlink((dir + name + ".zxrun").c_str());
