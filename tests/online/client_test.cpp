@@ -38,8 +38,8 @@ constexpr const char* kServer = "http://127.0.0.1:9";
 // ---------------------------------------------------------------------------------------------
 
 struct Net {
-  std::vector<HttpRequest> log;         // every request started, in order
-  std::map<int, HttpRequest> pending;   // by ticket, until answered
+  std::vector<HttpRequest> log;        // every request started, in order
+  std::map<int, HttpRequest> pending;  // by ticket, until answered
   // The answer to a request; nullopt leaves it under way (asked again at the next Poll).
   std::function<std::optional<HttpResponse>(const HttpRequest&)> reply;
   int last = 0;
@@ -100,7 +100,9 @@ std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // A server that takes every upload, checks it at once and ranks it 3rd.
 struct Verdicts {
@@ -170,7 +172,8 @@ class WorldClient : public testfiles::TempFolderTest {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(WorldClient, SettingsAreReadAndWrittenKeepingLinesOfOtherVersions) {
-  WriteText(folder + "world.txt", "share=on\nasked=yes\nname=Bo = 2\nserver=http://h:1\nlater=kept\nplain line\n");
+  WriteText(folder + "world.txt",
+            "share=on\nasked=yes\nname=Bo = 2\nserver=http://h:1\nlater=kept\nplain line\n");
   auto c = Make();
   EXPECT_TRUE(c->GetSettings().share);
   EXPECT_TRUE(c->GetSettings().asked);
@@ -217,8 +220,10 @@ TEST_F(WorldClient, TheEnvironmentsServerWinsAndOnlyWebAddressesAreUsed) {
 }
 
 TEST(WorldName, TakesWhatTheServerTakes) {
-  for (const char* good : {"A", "Ann", "twelve chars", "x_Y-1!?", "~"}) EXPECT_TRUE(online::ValidName(good)) << good;
-  for (const char* bad : {"", " Ann", "Ann ", "a  b", "thirteen char", "back\\slash", "tab\there", "\xc3\xa9"}) {
+  for (const char* good : {"A", "Ann", "twelve chars", "x_Y-1!?", "~"})
+    EXPECT_TRUE(online::ValidName(good)) << good;
+  for (const char* bad :
+       {"", " Ann", "Ann ", "a  b", "thirteen char", "back\\slash", "tab\there", "\xc3\xa9"}) {
     EXPECT_FALSE(online::ValidName(bad)) << bad;
   }
 }
@@ -244,7 +249,8 @@ TEST_F(WorldClient, TheKeyIsMadeOnceAtTheFirstUploadAndNeverShown) {
   struct stat st {};
   ASSERT_EQ(stat((folder + "player.key").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  const auto upload = std::find_if(net->log.begin(), net->log.end(), [](auto& r) { return r.method == "POST"; });
+  const auto upload =
+      std::find_if(net->log.begin(), net->log.end(), [](auto& r) { return r.method == "POST"; });
   ASSERT_NE(upload, net->log.end());
   EXPECT_EQ(HeaderOf(*upload, "Authorization"), "Bearer " + key);
   for (const auto& n : c->TakeNotices()) EXPECT_EQ(n.line.find(key), std::string::npos) << n.line;
@@ -372,7 +378,8 @@ TEST_F(WorldClient, AnUploadCarriesTheRunAndClaimsTheNameUntilTaken) {
   EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Name"), "Ann");
   // Named by the rules of the build that kept it, as the server of this build names them.
   std::string warnings;
-  EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Rules"), zxserver::LoadKnownRuns(DataPath() + "demos", warnings).rules[17]);
+  EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Rules"),
+            zxserver::LoadKnownRuns(DataPath() + "demos", warnings).rules[17]);
   EXPECT_EQ(warnings, "");
   EXPECT_NE(ReadText(folder + "world.txt").find("claimed=Ann\n"), std::string::npos);
 
@@ -478,7 +485,8 @@ TEST_F(WorldClient, ANameTakenByAnotherPlayerHoldsTheRunUntilTheNameChanges) {
   c->SetSettings(online::Settings{true, true, "Bea", kServer});
   Run(*c, kT0 + 600'100, kT0 + 603'000);
   EXPECT_EQ(net->Count("POST", "/api/runs"), 2);
-  const auto lastUpload = std::find_if(net->log.rbegin(), net->log.rend(), [](auto& r) { return r.method == "POST"; });
+  const auto lastUpload =
+      std::find_if(net->log.rbegin(), net->log.rend(), [](auto& r) { return r.method == "POST"; });
   EXPECT_EQ(HeaderOf(*lastUpload, "X-Zandrolux-Name"), "Bea");
   const auto later = c->TakeNotices();
   ASSERT_EQ(later.size(), 1u);
@@ -511,7 +519,8 @@ TEST_F(WorldClient, AnUnreachableServerIsTriedAgainWithWaitsDoublingToFiveMinute
   Share(*c);
   for (now = kT0; now <= kT0 + 20 * 60'000; now += 16) c->Pump(now);
   // Each try is answered at the Pump that starts it; the waits run 2, 4, 8 ... 256 s, then 300 s.
-  const std::vector<long long> waits = {2000, 4000, 8000, 16000, 32000, 64000, 128000, 256000, 300000, 300000};
+  const std::vector<long long> waits = {2000,  4000,   8000,   16000,  32000,
+                                        64000, 128000, 256000, 300000, 300000};
   ASSERT_GE(tries.size(), waits.size() + 1);
   for (size_t i = 0; i < waits.size(); i++) {
     const long long gap = tries[i + 1] - tries[i];
@@ -527,7 +536,9 @@ TEST_F(WorldClient, RetryAfterIsHonouredAndTheNextTryOutlastsARestart) {
     SCOPED_TRACE(status);
     fs::remove_all(dir + "/outbox");
     net->log.clear();
-    net->reply = [&](const HttpRequest&) { return Answer(status, R"({"error": "busy"})", {{"retry-after", "90"}}); };
+    net->reply = [&](const HttpRequest&) {
+      return Answer(status, R"({"error": "busy"})", {{"retry-after", "90"}});
+    };
     {
       auto c = Sharing();
       Share(*c);
@@ -616,7 +627,8 @@ TEST_F(WorldClient, ABadAnswerToAnUploadIsNotTakenForAnId) {
     if (r.method == "POST") {
       posts++;
       if (posts == 1) return Answer(202, R"({"id": "../../admin?x="})");
-      if (posts == 2) return Answer(202, R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])");
+      if (posts == 2)
+        return Answer(202, R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])");
       return Answer(202, R"({"id": "00aa11bb"})");
     }
     return Verdicts{}(r);
@@ -686,7 +698,9 @@ TEST_F(WorldClient, ABoardIsFetchedWhileWantedAtMostEveryTenSecondsWithItsETag) 
 
 TEST_F(WorldClient, TheLastRowsStayWithTheirAgeWhileTheServerIsAway) {
   bool up = true;
-  net->reply = [&](const HttpRequest&) { return up ? Answer(200, kBoardBody, {{"etag", "\"e1\""}}) : Answer(0); };
+  net->reply = [&](const HttpRequest&) {
+    return up ? Answer(200, kBoardBody, {{"etag", "\"e1\""}}) : Answer(0);
+  };
   auto c = Sharing();
   c->WantBoard(18);
   Run(*c, kT0, kT0 + 16);
@@ -748,7 +762,8 @@ TEST_F(WorldClient, ARunIsDownloadedOnDemandUpToEightMebibytes) {
   const std::string run = ReadText(runPath);
   net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
     if (r.url == std::string(kServer) + "/api/runs/0a1b/file") return Answer(200, run);
-    if (r.url == std::string(kServer) + "/api/runs/0c2d/file") return Answer(200, std::string((8 << 20) + 1, 'x'));
+    if (r.url == std::string(kServer) + "/api/runs/0c2d/file")
+      return Answer(200, std::string((8 << 20) + 1, 'x'));
     if (r.url == std::string(kServer) + "/api/runs/0e3f/file") return Answer(200, std::string(8 << 20, 'x'));
     if (r.url == std::string(kServer) + "/api/runs/0bad/file") return Answer(0);
     return Answer(404, R"({"error": "no run on a board has this id"})");
@@ -816,7 +831,8 @@ TEST(WorldRules, EveryGamesFingerprintIsTheServers) {
   for (int g = 1; g <= 26; g++) {
     std::ifstream in(DataPath() + "demos/" + runs::LetterOfGame(g) + ".zxrun", std::ios::binary);
     const std::string demo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(online::RulesFingerprint(g, demo), known.rules[static_cast<size_t>(g - 1)]) << runs::LetterOfGame(g);
+    EXPECT_EQ(online::RulesFingerprint(g, demo), known.rules[static_cast<size_t>(g - 1)])
+        << runs::LetterOfGame(g);
   }
 }
 
