@@ -408,7 +408,6 @@ struct Client::Impl {
     std::string held;    // the name the server would not take for it: it waits for another one
     bool tried = false;  // an upload went out and its answer never came: the server may hold it
     std::string rules;   // the rules of the build that kept it (X-Zandrolux-Rules)
-    int ticket = 0;      // in memory: the request under way
     int polls = 0;       // in memory: verdicts asked for since the upload
   };
 
@@ -437,7 +436,8 @@ struct Client::Impl {
   std::string folder;
   std::unique_ptr<Http> http;
   Settings settings;
-  std::string claimed;  // the name the server is known to have taken for this key
+  std::string claimed;    // the name the server is known to have taken for this key
+  std::string claimedAt;  // that server: another one has yet to hear the name
   std::vector<std::pair<std::string, std::string>> otherLines;  // world.txt lines of other versions
   std::string envServer;
   std::string key;
@@ -534,6 +534,8 @@ void Client::Impl::loadSettings() {
       settings.server = v;
     } else if (k == "claimed") {
       claimed = v;
+    } else if (k == "claimedat") {
+      claimedAt = v;
     } else {
       otherLines.emplace_back(k, v);
     }
@@ -551,7 +553,7 @@ bool Client::Impl::saveSettings() {
   std::string text = std::string("share=") + (settings.share ? "on" : "off") + "\n" +
                      "asked=" + (settings.asked ? "yes" : "no") + "\n" + "name=" + clean(settings.name) +
                      "\n" + "server=" + clean(settings.server) + "\n";
-  if (!claimed.empty()) text += "claimed=" + clean(claimed) + "\n";
+  if (!claimed.empty()) text += "claimed=" + clean(claimed) + "\nclaimedat=" + clean(claimedAt) + "\n";
   for (const auto& [k, v] : otherLines) text += k.empty() ? v + "\n" : k + "=" + v + "\n";
   std::string why;
   return writeAtomic(folder + "world.txt", text, why);
@@ -686,7 +688,8 @@ void Client::Impl::startOutbox(size_t index, long long now) {
                    body)) {
       // Removed or spoilt behind the game's back: it cannot be sent, and the player hears of it once.
       e.state = Entry::State::kRefused;
-      e.line = "its copy in the outbox could not be read";
+      e.line = runs::LetterOfGame(e.game) + "-" + std::to_string(e.score) +
+               " was not sent: its copy in the outbox cannot be read";
       saveEntry(e);
       return;
     }
@@ -700,7 +703,7 @@ void Client::Impl::startOutbox(size_t index, long long now) {
     r.url = server() + "/api/runs";
     r.headers.emplace_back("Content-Type", "application/octet-stream");
     r.headers.emplace_back("Authorization", "Bearer " + key);
-    nameSent = settings.name != claimed ? settings.name : "";
+    nameSent = settings.name != claimed || claimedAt != server() ? settings.name : "";
     if (!nameSent.empty()) r.headers.emplace_back("X-Zandrolux-Name", nameSent);
     if (!e.rules.empty()) r.headers.emplace_back("X-Zandrolux-Rules", e.rules);
     r.body = std::move(body);
@@ -751,6 +754,7 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
       saveEntry(e);
       if (!nameSent.empty() && nameSent == settings.name) {
         claimed = nameSent;
+        claimedAt = server();
         saveSettings();
       }
       return;
@@ -768,6 +772,13 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
       e.rank = 0;
       e.line = label + " reached the world board";
       saveEntry(e);
+      return;
+    }
+    if (r.status == 400 && line.find("needs a name") != std::string::npos && nameSent.empty()) {
+      // The server has forgotten the player (its database was renewed): the name goes along now.
+      claimed.clear();
+      saveSettings();
+      e.next = now;
       return;
     }
     const bool aboutName = line.find("belongs to another player") != std::string::npos ||
@@ -960,6 +971,7 @@ void Client::SetSettings(const Settings& settings) {
       b.wanted = wanted || busy;
       b.ticket = ticket;
     }
+    std::erase_if(m.downloads, [](const auto& d) { return d.second.ticket == 0; });
   }
   m.nextDue = 0;
 }

@@ -402,6 +402,42 @@ TEST_F(WorldClient, AnUploadCarriesTheRunAndClaimsTheNameUntilTaken) {
   EXPECT_EQ(HeaderOf(net->log[0], "X-Zandrolux-Name"), "Annie");
 }
 
+TEST_F(WorldClient, ANewServerOrOneThatForgotThePlayerHearsTheNameAgain) {
+  const std::string other = "http://127.0.0.1:10";
+  net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
+    if (r.method == "POST" && r.url.rfind(other, 0) == 0 && !HasHeader(r, "X-Zandrolux-Name")) {
+      return Answer(400, R"j({"error": "a player's first run needs a name (X-Zandrolux-Name)"})j");
+    }
+    if (r.method == "POST") return Answer(202, R"({"id": "00aa11bb"})");
+    return Answer(200, R"({"state": "accepted", "rank": 1})");
+  };
+  auto c = Sharing();
+  Share(*c);
+  Run(*c, kT0, kT0 + 3000);
+  ASSERT_EQ(c->TakeNotices().size(), 1u);
+  // Claimed on the first server only: the second hears it with the first upload.
+  c->SetSettings(online::Settings{true, true, "Ann", other});
+  Share(*c);
+  Run(*c, kT0 + 4000, kT0 + 7000);
+  ASSERT_EQ(net->log.size(), 4u);
+  EXPECT_EQ(net->log[2].url, other + "/api/runs");
+  EXPECT_EQ(HeaderOf(net->log[2], "X-Zandrolux-Name"), "Ann");
+  ASSERT_EQ(c->TakeNotices().size(), 1u);
+
+  // The second server loses its players: the run goes again at once, with the name.
+  WriteText(folder + "world.txt",
+            "share=on\nasked=yes\nname=Ann\nserver=" + other + "\nclaimed=Ann\nclaimedat=" + other + "\n");
+  auto again = Make();
+  Share(*again);
+  Run(*again, kT0 + 8000, kT0 + 9100);
+  ASSERT_EQ(net->log.size(), 7u);
+  EXPECT_FALSE(HasHeader(net->log[4], "X-Zandrolux-Name"));
+  EXPECT_EQ(HeaderOf(net->log[5], "X-Zandrolux-Name"), "Ann");
+  const auto notices = again->TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].accepted);
+}
+
 TEST_F(WorldClient, TheVerdictIsAskedForUntilItComesAndToldOnce) {
   Verdicts server;
   server.states = {"queued", "checking", "checking", "accepted"};
