@@ -800,10 +800,12 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
 
   // A verdict asked for.
   if (r.status == 404) {
-    // The server no longer knows the id (its database was renewed): the run goes again.
+    // The server no longer knows the id (its database was renewed): the run goes again, soon
+    // but never in a tight loop with a server that keeps forgetting.
     e.id.clear();
     e.state = Entry::State::kWaiting;
-    e.next = now;
+    e.attempts++;
+    e.next = now + backoffMs(e.attempts);
     e.tried = true;
     saveEntry(e);
     return;
@@ -931,7 +933,8 @@ long long Client::Impl::computeNextDue() const {
       due = std::min(due, std::max(e.next, outboxGate));
     }
   }
-  for (int g = 1; g <= 26; g++) {
+  const bool hasServer = !server().empty();
+  for (int g = 1; g <= 26 && hasServer; g++) {
     const BoardCache& b = boards[g];
     if (b.wanted) due = std::min(due, std::max(b.gate, b.lastTry < 0 ? 0 : b.lastTry + kBoardEveryMs));
   }

@@ -656,6 +656,24 @@ TEST_F(WorldClient, ARunIsSentOnceWhenTheAnswerToItsUploadIsLost) {
   EXPECT_EQ(later[0].line, "R-1234 accepted: 3rd in the world");
 }
 
+TEST_F(WorldClient, ARunTheServerForgotGoesAgain) {
+  // Its database was renewed between the upload and the verdict.
+  int posts = 0;
+  net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
+    if (r.method == "POST") return Answer(202, posts++ == 0 ? R"({"id": "0f"})" : R"({"id": "00aa11bb"})");
+    if (r.url == std::string(kServer) + "/api/runs/0f")
+      return Answer(404, R"({"error": "no run has this id"})");
+    return Verdicts{}(r);
+  };
+  auto c = Sharing();
+  Share(*c);
+  Run(*c, kT0, kT0 + 10'000);
+  EXPECT_EQ(posts, 2);
+  const auto notices = c->TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].line, "R-1234 accepted: 3rd in the world");
+}
+
 TEST_F(WorldClient, ABadAnswerToAnUploadIsNotTakenForAnId) {
   // An id goes into the next URL: only the server's own hex ids are taken.
   int posts = 0;
