@@ -144,8 +144,14 @@ Submitted Store::SubmitIn(Db& d, const NewRun& run, long long maxQueue, long lon
   if (player == 0 && run.name.empty()) {
     return {400, "", "a player's first run needs a name (X-Zandrolux-Name)"};
   }
-  auto copy = d.Query("SELECT 1 FROM runs WHERE tape_hash = ? AND state <> 'refused'", {Param::Text(run.tapeHash)});
-  if (!copy.empty()) return {409, "", "this run is already on the board"};
+  // A player sending the same run again (their answer was lost on the way) is given the first id,
+  // so they learn its verdict; anyone else's copy is refused.
+  auto copy = d.Query("SELECT id, player_id FROM runs WHERE tape_hash = ? AND state <> 'refused'",
+                      {Param::Text(run.tapeHash)});
+  if (!copy.empty()) {
+    if (player != 0 && copy[0].Int(1) == player) return {202, copy[0][0], ""};
+    return {409, "", "this run is already on the board"};
+  }
   if (player == 0) {
     auto made = d.Query("INSERT INTO players (key_hash, name, name_key, created) VALUES (?, ?, ?, ?) RETURNING id",
                         {Param::Text(run.keyHash), Param::Text(run.name), Param::Text(Lower(run.name)),

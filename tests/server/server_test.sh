@@ -168,6 +168,9 @@ check_refusal "future date" 400 "dated in the future" "$(upload "$work/future.zx
 check_refusal "a shipped demo" 409 "a demo is not a player's run" "$(upload "$build/data/demos/B.zxrun" 1 "")"
 check_refusal "a demo relabelled" 409 "a demo is not a player's run" "$(upload "$work/demo-as-you.zxrun" 1 "")"
 check_refusal "a copy of a run on the board" 409 "already on the board" "$(upload "$a1" 77 "Copycat")"
+again=$(upload "$a1" 1 "")
+[ "$again" = "202 $(jq -c -n --arg id "${ids[A1]}" '{id: $id}')" ] && pass "the same run again from its player: its first id" ||
+  fail "the same run again from its player: $again (first id ${ids[A1]})"
 "$tool" relabel "$work/runs/B1.zxrun" "$work/b-other.zxrun" --pad 8
 check_refusal "stolen name" 409 "belongs to another player" "$(upload "$work/b-other.zxrun" 78 "PLAYER1")"
 check_refusal "a first upload without a name" 400 "needs a name" "$(upload "$work/b-other.zxrun" 79 "")"
