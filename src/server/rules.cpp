@@ -3,17 +3,10 @@
 #include <vector>
 
 #include "app/runs.h"
+#include "online/rules.h"
 #include "server/api.h"
 
 namespace zxserver {
-
-namespace {
-
-// Bump a game's number when its behaviour changes in a way its demo does not show: runs recorded
-// under the old rules are then refused with a line asking to update, and its boards start afresh.
-constexpr int kRulesRevision[26] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-
-}  // namespace
 
 KnownRuns LoadKnownRuns(const std::string& demoFolder, std::string& warnings) {
   KnownRuns known;
@@ -30,8 +23,9 @@ KnownRuns LoadKnownRuns(const std::string& demoFolder, std::string& warnings) {
     } else {
       known.demoTapes.insert(TapeHash(std::string(run.tape.begin(), run.tape.end())));
     }
-    known.rules[static_cast<size_t>(g - 1)] =
-        HashHex("zandrolux rules\n" + letter + "\n" + std::to_string(kRulesRevision[g - 1]) + "\n" + bytes, 8);
+    // The game computes the same fingerprint for the runs it sends (online/rules.h), where each
+    // game's revision number is bumped by hand when its behaviour changes unseen by its demo.
+    known.rules[static_cast<size_t>(g - 1)] = online::RulesFingerprint(g, bytes);
   }
   return known;
 }
