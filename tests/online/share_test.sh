@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# `zandrolux --share` end to end: the real zandrolux-server on 127.0.0.1 over SQLite in a temporary
+# folder, the desktop game's own network (libcurl), and a save folder of its own (XDG_DATA_HOME).
+#   tests/online/share_test.sh BUILD_DIR
+# Players' runs are made by the demo maker from other attempts than the demos' and labelled as a
+# player's (a demo's own tape is refused as a demo), as the server's tests make them.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+game=$build/zandrolux
+server=$build/zandrolux-server
+tool=$build/zandrolux_server_bench
+# shellcheck source=../server/server_port.sh
+source "$here/../server/server_port.sh"
+export ZANDROLUX_DATA=$build/data
+work=$(mktemp -d /tmp/zx-share-test.XXXXXX)
+export XDG_DATA_HOME=$work/home
+save=$XDG_DATA_HOME/zandrolux
+unset ZANDROLUX_SERVER ZANDROLUX_HTTP_TRACE DISPLAY WAYLAND_DISPLAY
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill -9 "$server_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# ---- players' runs: K and R from attempts the demos were not made from ----
+mkdir -p "$work/alt" "$work/runs"
+printf 'K 3\nR 4\nE 0\n' > "$work/plan"
+"$build/zandrolux_demos" --out "$work/alt" --plan "$work/plan" --games KRE > "$work/demos.log" 2>&1
+for l in K R E; do "$tool" relabel "$work/alt/$l.zxrun" "$work/runs/$l.zxrun" --by you; done
+score_of() { sed -n 's/^score \([0-9]*\)$/\1/p' "$1" | head -1; }
+k_score=$(score_of "$work/runs/K.zxrun")
+r_score=$(score_of "$work/runs/R.zxrun")
+e_score=$(score_of "$work/runs/E.zxrun")
+"$tool" relabel "$work/runs/K.zxrun" "$work/cut.zxrun" --cut $(( $(stat -c %s "$work/runs/K.zxrun") - 40 ))
+"$tool" relabel "$work/runs/E.zxrun" "$work/raised.zxrun" --score $((e_score + 100))
+"$tool" relabel "$build/data/demos/B.zxrun" "$work/demo-as-you.zxrun" --by you
+
+# share RUN [args]: runs `zandrolux --share`, sets $out (stdout and stderr) and $code
+share() {
+  local run=$1
+  shift
+  set +e
+  out=$("$game" --share "$run" "$@" 2>&1)
+  code=$?
+  set -e
+}
+outbox_runs() { find "$save/outbox" -name '*.zxrun' 2>/dev/null | wc -l; }
+key() { cat "$save/player.key"; }
+
+# ---- refused before the network: no server, a damaged file, a demo, a bad or missing name ----
+share "$work/runs/K.zxrun" --name Ann
+[ "$code" = 2 ] && grep -qi "server" <<< "$out" && pass "no server set: exit 2 ($out)" || fail "no server: $code $out"
+export ZANDROLUX_SERVER=http://127.0.0.1:9
+share "$work/cut.zxrun" --name Ann
+[ "$code" = 1 ] && [ "$(wc -l <<< "$out")" = 1 ] && grep -q "cut off" <<< "$out" &&
+  pass "a cut run: one line, exit 1 ($out)" || fail "cut run: $code $out"
+share "$build/data/demos/K.zxrun" --name Ann
+[ "$code" = 1 ] && grep -q "a demo is not a player's run" <<< "$out" && pass "a demo: $out" || fail "demo: $code $out"
+for bad in "" "much too long a name" "$(printf 'Ann\tBo')" "   "; do
+  share "$work/runs/K.zxrun" --name "$bad"
+  [ "$code" = 1 ] && [ "$(wc -l <<< "$out")" = 1 ] && pass "the name \"$bad\" refused: $out" ||
+    fail "bad name \"$bad\": $code $out"
+done
+share "$work/runs/K.zxrun"
+[ "$code" = 1 ] && grep -q -- "--name" <<< "$out" && pass "a first share needs a name: $out" || fail "no name: $code $out"
+[ "$(outbox_runs)" = 0 ] && pass "nothing refused went into the outbox" || fail "outbox: $(ls -R "$save")"
+
+# ---- the server ----
+"$server" --listen 127.0.0.1:0 --db "$work/scores.sqlite" --checkers 1 > "$work/server.log" 2>&1 &
+server_pid=$!
+port=$(server_port "$work/server.log") || { cat "$work/server.log"; echo "the server did not start"; exit 1; }
+url=http://127.0.0.1:$port
+export ZANDROLUX_SERVER=$url
+stop_server() { kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; server_pid=""; }
+
+# ---- a player's run shared and accepted with its rank; the board shows it ----
+share "$work/runs/K.zxrun" --name Ann
+[ "$code" = 0 ] && [ "$out" = "K-$k_score accepted: 1st in the world" ] && pass "shared: $out" || fail "share K: $code $out"
+board=$(curl -s "$url/api/boards/K")
+[ "$(jq -r '.rows[0].name + " " + (.rows[0].score | tostring)' <<< "$board")" = "Ann $k_score" ] &&
+  pass "board K shows Ann's $k_score" || fail "board K: $board"
+mine=$(curl -s -H "Authorization: Bearer $(key)" "$url/api/boards/K")
+[ "$(jq -r .you.rank <<< "$mine")" = 1 ] && pass "with the player's key: rank 1" || fail "board K with key: $mine"
+[ "$(stat -c %a "$save/player.key")" = 600 ] && grep -qE '^[0-9a-f]{64}$' "$save/player.key" &&
+  pass "player.key: 64 hex digits, mode 600" || fail "player.key: $(stat -c %a "$save/player.key")"
+grep -q '^share=on$' "$save/world.txt" && grep -q '^name=Ann$' "$save/world.txt" &&
+  pass "world.txt: sharing on, name Ann" || fail "world.txt: $(cat "$save/world.txt")"
+[ "$(outbox_runs)" = 0 ] && pass "the outbox is empty once the verdict is shown" || fail "outbox after accept: $(ls "$save/outbox")"
+
+# ---- refusals: the line printed once, exit 1 ----
+share "$work/demo-as-you.zxrun"
+[ "$code" = 1 ] && [ "$(grep -c "a demo is not a player's run" <<< "$out")" = 1 ] &&
+  pass "a relabelled demo refused by the server: $out" || fail "relabelled demo: $code $out"
+share "$work/raised.zxrun"
+[ "$code" = 1 ] && [ "$(grep -c "reproduced" <<< "$out")" = 1 ] && pass "a raised score refused by the check: $out" ||
+  fail "raised score: $code $out"
+[ "$(outbox_runs)" = 0 ] && pass "refusals shown leave the outbox" || fail "outbox after refusals: $(ls "$save/outbox")"
+
+# ---- the server stopped: exit 2, the run waits; started again: it arrives once ----
+stop_server
+share "$work/runs/R.zxrun"
+[ "$code" = 2 ] && grep -q "outbox" <<< "$out" && pass "server away: exit 2 ($out)" || fail "server away: $code $out"
+[ "$(outbox_runs)" = 1 ] && pass "the run waits in the outbox" || fail "outbox while away: $(ls -R "$save")"
+grep -q "$(key)" <<< "$out" && fail "the key was printed"
+"$server" --listen "127.0.0.1:$port" --db "$work/scores.sqlite" --checkers 1 > "$work/server2.log" 2>&1 &
+server_pid=$!
+server_port "$work/server2.log" > /dev/null || { cat "$work/server2.log"; echo "the server did not start again"; exit 1; }
+# The next share sends what waited first, then its own run; and a new name renames Ann.
+share "$work/runs/E.zxrun" --name Bob
+[ "$code" = 0 ] && grep -q "^E-$e_score accepted: 1st in the world$" <<< "$out" &&
+  grep -q "^R-$r_score accepted: 1st in the world$" <<< "$out" && pass "the waiting run went first: $out" ||
+  fail "after the restart: $code $out"
+r_rows=$(curl -s "$url/api/boards/R" | jq '[.rows[] | select(.score == '"$r_score"')] | length')
+stored=$(sqlite3 "$work/scores.sqlite" "SELECT COUNT(*) FROM runs WHERE state = 'accepted'")
+[ "$r_rows" = 1 ] && [ "$stored" = 3 ] && pass "the waiting run arrived exactly once" ||
+  fail "R rows $r_rows, accepted runs $stored"
+[ "$(curl -s "$url/api/boards/K" | jq -r '.rows[0].name')" = Bob ] && pass "renamed to Bob" || fail "rename"
+[ "$(outbox_runs)" = 0 ] && pass "the outbox is empty" || fail "outbox at the end: $(ls "$save/outbox")"
+share "$work/runs/E.zxrun"
+[ "$code" = 1 ] && [ "$(wc -l <<< "$out")" = 1 ] && grep -q "already on the board" <<< "$out" &&
+  pass "the same run again: $out" || fail "the same run again: $code $out"
+stop_server
+
+if [ "$failures" -ne 0 ]; then
+  echo "share tests: $failures failed"
+  exit 1
+fi
+echo "share tests: all passed"
