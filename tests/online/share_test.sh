@@ -18,8 +18,10 @@ export XDG_DATA_HOME=$work/home
 save=$XDG_DATA_HOME/zandrolux
 unset ZANDROLUX_SERVER ZANDROLUX_HTTP_TRACE DISPLAY WAYLAND_DISPLAY
 server_pid=""
+game_pid=""
+xvfb_pid=""
 cleanup() {
-  [ -n "$server_pid" ] && kill -9 "$server_pid" 2>/dev/null || true
+  for p in "$server_pid" "$game_pid" "$xvfb_pid"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -111,10 +113,38 @@ grep -q "$(key)" <<< "$out" && fail "the key was printed"
 "$server" --listen "127.0.0.1:$port" --db "$work/scores.sqlite" --checkers 1 > "$work/server2.log" 2>&1 &
 server_pid=$!
 server_port "$work/server2.log" > /dev/null || { cat "$work/server2.log"; echo "the server did not start again"; exit 1; }
-# The next share sends what waited first, then its own run; and a new name renames Ann.
+r_line="R-$r_score accepted: 1st in the world"
+board_has_r() { [ "$(curl -s "$url/api/boards/R" | jq '.rows | length')" = 1 ]; }
+# The game's start sends what waits (under a virtual display, where there is one).
+game_started=no
+if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
+  Xvfb -displayfd 3 -screen 0 640x480x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  display=:$(head -1 "$work/display")
+  DISPLAY=$display "$game" > "$work/game.log" 2>&1 &
+  game_pid=$!
+  for _ in $(seq 1 200); do board_has_r && break; sleep 0.1; done
+  board_has_r && pass "the game's start sent the run that waited" || fail "the game's start: $(cat "$work/game.log")"
+  window=$(DISPLAY=$display xdotool search --name '^Zandrolux$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && DISPLAY=$display xdotool key --window "$window" F4 || true
+  for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    fail "the game did not quit on F4"
+    kill -9 "$game_pid" 2>/dev/null || true
+  fi
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  game_started=yes
+fi
+# The next share sends (or tells the verdict of) what waited first, then its own run; and a new
+# name renames Ann.
 share "$work/runs/E.zxrun" --name Bob
 [ "$code" = 0 ] && grep -q "^E-$e_score accepted: 1st in the world$" <<< "$out" &&
-  grep -q "^R-$r_score accepted: 1st in the world$" <<< "$out" && pass "the waiting run went first: $out" ||
+  { [ "$game_started" = yes ] || grep -q "^$r_line$" <<< "$out"; } && pass "after the restart: $out" ||
   fail "after the restart: $code $out"
 r_rows=$(curl -s "$url/api/boards/R" | jq '[.rows[] | select(.score == '"$r_score"')] | length')
 stored=$(sqlite3 "$work/scores.sqlite" "SELECT COUNT(*) FROM runs WHERE state = 'accepted'")
@@ -122,9 +152,13 @@ stored=$(sqlite3 "$work/scores.sqlite" "SELECT COUNT(*) FROM runs WHERE state = 
   fail "R rows $r_rows, accepted runs $stored"
 [ "$(curl -s "$url/api/boards/K" | jq -r '.rows[0].name')" = Bob ] && pass "renamed to Bob" || fail "rename"
 [ "$(outbox_runs)" = 0 ] && pass "the outbox is empty" || fail "outbox at the end: $(ls "$save/outbox")"
-share "$work/runs/E.zxrun"
-[ "$code" = 1 ] && [ "$(wc -l <<< "$out")" = 1 ] && grep -q "already on the board" <<< "$out" &&
-  pass "the same run again: $out" || fail "the same run again: $code $out"
+# The same run again, with the exchanges traced: the key shows in none of it.
+ZANDROLUX_HTTP_TRACE=1 share "$work/runs/E.zxrun"
+verdicts=$(grep -v '^http ' <<< "$out")
+[ "$code" = 1 ] && [ "$(wc -l <<< "$verdicts")" = 1 ] && grep -q "already on the board" <<< "$verdicts" &&
+  pass "the same run again: $verdicts" || fail "the same run again: $code $out"
+grep -q "Authorization: (hidden)" <<< "$out" && ! grep -q "$(key)" <<< "$out" &&
+  pass "the trace hides the key" || fail "trace: $out"
 stop_server
 
 if [ "$failures" -ne 0 ]; then
