@@ -154,17 +154,22 @@ int shareRun(const char* path, const char* name) {
   int verdict = -1;
   for (;;) {
     client.Pump(WallClockMs());
+    bool nameRefused = false;
     for (const online::Notice& notice : client.TakeNotices()) {
       std::printf("%s\n", notice.line.c_str());
       if (!aboutARun(notice.line)) {
-        std::printf("the run waits in the outbox for another name: zandrolux --share RUN --name NAME\n");
-        if (verdict < 0) verdict = 1;
+        nameRefused = true;
       } else if (verdict < 0 && notice.game == run.claim.game && notice.line.rfind(label + " ", 0) == 0) {
         verdict = notice.accepted ? 0 : 1;
       }
-      std::fflush(stdout);
     }
+    std::fflush(stdout);
     const Clock::time_point now = Clock::now();
+    if (nameRefused) {
+      // Nothing goes out under this name: the runs wait in the outbox for another one.
+      std::printf("the run waits in the outbox for another name: zandrolux --share RUN --name NAME\n");
+      return verdict >= 0 ? verdict : 1;
+    }
     if (verdict >= 0) {
       if (others == Clock::time_point::max()) others = now + std::chrono::seconds(kOthersWaitSeconds);
       if (client.Waiting() == 0 || !network.away.empty() || now >= others) return verdict;

@@ -152,6 +152,15 @@ stored=$(sqlite3 "$work/scores.sqlite" "SELECT COUNT(*) FROM runs WHERE state = 
   fail "R rows $r_rows, accepted runs $stored"
 [ "$(curl -s "$url/api/boards/K" | jq -r '.rows[0].name')" = Bob ] && pass "renamed to Bob" || fail "rename"
 [ "$(outbox_runs)" = 0 ] && pass "the outbox is empty" || fail "outbox at the end: $(ls "$save/outbox")"
+# Another player (another save folder, another key) cannot take Bob: the run waits for another name.
+XDG_DATA_HOME=$work/home2 share "$work/runs/K.zxrun" --name bob
+save2=$work/home2/zandrolux
+[ "$code" = 1 ] && grep -q "belongs to another player" <<< "$out" && [ "$(find "$save2/outbox" -name '*.zxrun' | wc -l)" = 1 ] &&
+  pass "a name of another player refused, the run waits: $out" || fail "stolen name: $code $out"
+XDG_DATA_HOME=$work/home2 share "$work/runs/K.zxrun" --name Cy
+[ "$code" = 1 ] && [ "$out" = "K-$k_score refused: this run is already on the board" ] &&
+  pass "with another name it goes (and is refused as a copy of Ann's): $out" || fail "renamed copy: $code $out"
+[ "$(curl -s "$url/api/boards/K" | jq -r '.rows[0].name')" = Bob ] || fail "board K changed: $(curl -s "$url/api/boards/K")"
 # The same run again, with the exchanges traced: the key shows in none of it.
 ZANDROLUX_HTTP_TRACE=1 share "$work/runs/E.zxrun"
 verdicts=$(grep -v '^http ' <<< "$out")
