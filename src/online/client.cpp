@@ -462,7 +462,9 @@ std::string Client::Impl::server() const {
   std::string s = envServer.empty() ? settings.server : envServer;
   while (!s.empty() && (s.back() == '/' || s.back() == ' ')) s.pop_back();
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  // Only the web's own schemes: the address is used as the start of every request's URL.
+  // Only the web's own schemes: the address is used as the start of every request's URL. An
+  // address typed without one ("127.0.0.1:8080") is a web address.
+  if (!s.empty() && s.find("://") == std::string::npos) s = "http://" + s;
   if (s.rfind("http://", 0) != 0 && s.rfind("https://", 0) != 0) return "";
   if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; })) {
     return "";
