@@ -17,6 +17,7 @@ work=$(mktemp -d /tmp/zx-share-test.XXXXXX)
 export XDG_DATA_HOME=$work/home
 save=$XDG_DATA_HOME/zandrolux
 unset ZANDROLUX_SERVER ZANDROLUX_HTTP_TRACE DISPLAY WAYLAND_DISPLAY
+export no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost
 server_pid=""
 game_pid=""
 xvfb_pid=""
