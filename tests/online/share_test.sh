@@ -31,15 +31,16 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# ---- players' runs: K and R from attempts the demos were not made from ----
+# ---- players' runs of K, R, E and Y, from attempts the demos were not made from ----
 mkdir -p "$work/alt" "$work/runs"
-printf 'K 3\nR 4\nE 0\n' > "$work/plan"
-"$build/zandrolux_demos" --out "$work/alt" --plan "$work/plan" --games KRE > "$work/demos.log" 2>&1
-for l in K R E; do "$tool" relabel "$work/alt/$l.zxrun" "$work/runs/$l.zxrun" --by you; done
+printf 'K 3\nR 4\nE 0\nY 3\n' > "$work/plan"
+"$build/zandrolux_demos" --out "$work/alt" --plan "$work/plan" --games KREY > "$work/demos.log" 2>&1
+for l in K R E Y; do "$tool" relabel "$work/alt/$l.zxrun" "$work/runs/$l.zxrun" --by you; done
 score_of() { sed -n 's/^score \([0-9]*\)$/\1/p' "$1" | head -1; }
 k_score=$(score_of "$work/runs/K.zxrun")
 r_score=$(score_of "$work/runs/R.zxrun")
 e_score=$(score_of "$work/runs/E.zxrun")
+y_score=$(score_of "$work/runs/Y.zxrun")
 "$tool" relabel "$work/runs/K.zxrun" "$work/cut.zxrun" --cut $(( $(stat -c %s "$work/runs/K.zxrun") - 40 ))
 "$tool" relabel "$work/runs/E.zxrun" "$work/raised.zxrun" --score $((e_score + 100))
 "$tool" relabel "$build/data/demos/B.zxrun" "$work/demo-as-you.zxrun" --by you
@@ -105,18 +106,44 @@ share "$work/raised.zxrun"
   fail "raised score: $code $out"
 [ "$(outbox_runs)" = 0 ] && pass "refusals shown leave the outbox" || fail "outbox after refusals: $(ls "$save/outbox")"
 
-# ---- the server stopped: exit 2, the run waits; started again: it arrives once ----
+# ---- the server stopped: exit 2, the run waits ----
 stop_server
 share "$work/runs/R.zxrun"
 [ "$code" = 2 ] && grep -q "outbox" <<< "$out" && pass "server away: exit 2 ($out)" || fail "server away: $code $out"
 [ "$(outbox_runs)" = 1 ] && pass "the run waits in the outbox" || fail "outbox while away: $(ls -R "$save")"
 grep -q "$(key)" <<< "$out" && fail "the key was printed"
-"$server" --listen "127.0.0.1:$port" --db "$work/scores.sqlite" --checkers 1 > "$work/server2.log" 2>&1 &
-server_pid=$!
-server_port "$work/server2.log" > /dev/null || { cat "$work/server2.log"; echo "the server did not start again"; exit 1; }
-r_line="R-$r_score accepted: 1st in the world"
-board_has_r() { [ "$(curl -s "$url/api/boards/R" | jq '.rows | length')" = 1 ]; }
-# The game's start sends what waits (under a virtual display, where there is one).
+start_again() {  # start_again LOG ARGS...: the server on the same port and database
+  local log=$work/$1.log
+  shift
+  : > "$log"
+  "$server" --listen "127.0.0.1:$port" --db "$work/scores.sqlite" "$@" > "$log" 2>&1 &
+  server_pid=$!
+  server_port "$log" > /dev/null || { cat "$log"; echo "the server did not start again"; exit 1; }
+}
+stored() { sqlite3 "$work/scores.sqlite" "SELECT COUNT(*) FROM runs${1:+ WHERE $1}"; }
+
+# ---- the server killed between the uploads and their verdicts: the ids are kept ----
+# Without checkers the runs stay queued; the share asks for their verdicts until the server dies.
+start_again queued --checkers 0
+"$game" --share "$work/runs/Y.zxrun" > "$work/y.out" 2>&1 &
+share_pid=$!
+for _ in $(seq 1 200); do [ "$(stored "state = 'queued'")" = 2 ] && break; sleep 0.05; done  # R, then Y
+sleep 1.2
+{ kill -9 "$server_pid" && wait "$server_pid"; } 2>/dev/null || true
+server_pid=""
+set +e
+wait "$share_pid"
+code=$?
+set -e
+out=$(cat "$work/y.out")
+sent=$(grep -l '^state=sent$' "$save"/outbox/*.txt 2>/dev/null | wc -l)
+[ "$code" = 2 ] && [ "$(stored "state = 'queued'")" = 2 ] && [ "$sent" = 2 ] &&
+  pass "killed before the verdicts: exit 2, both runs wait for them ($out)" ||
+  fail "killed before the verdicts: $code $out; $(stored "state = 'queued'") queued, $sent sent"
+start_again checked --checkers 1
+
+board_rows() { curl -s "$url/api/boards/$1" | jq '.rows | length'; }
+# The game's start asks for the verdicts (under a virtual display, where there is one).
 game_started=no
 if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
   Xvfb -displayfd 3 -screen 0 640x480x24 3> "$work/display" > "$work/xvfb.log" 2>&1 &
@@ -125,8 +152,12 @@ if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
   display=:$(head -1 "$work/display")
   DISPLAY=$display "$game" > "$work/game.log" 2>&1 &
   game_pid=$!
-  for _ in $(seq 1 200); do board_has_r && break; sleep 0.1; done
-  board_has_r && pass "the game's start sent the run that waited" || fail "the game's start: $(cat "$work/game.log")"
+  for _ in $(seq 1 300); do
+    [ "$(grep -l '^state=accepted$' "$save"/outbox/*.txt 2>/dev/null | wc -l)" = 2 ] && break
+    sleep 0.1
+  done
+  [ "$(grep -l '^state=accepted$' "$save"/outbox/*.txt 2>/dev/null | wc -l)" = 2 ] &&
+    pass "the game's start learnt both verdicts" || fail "the game's start: $(cat "$save"/outbox/*.txt "$work/game.log")"
   window=$(DISPLAY=$display xdotool search --name '^Zandrolux$' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && DISPLAY=$display xdotool key --window "$window" F4 || true
   for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
@@ -141,16 +172,16 @@ if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
   xvfb_pid=""
   game_started=yes
 fi
-# The next share sends (or tells the verdict of) what waited first, then its own run; and a new
-# name renames Ann.
+# The next share tells the verdicts that waited (not yet shown), then its own; a new name renames Ann.
 share "$work/runs/E.zxrun" --name Bob
 [ "$code" = 0 ] && grep -q "^E-$e_score accepted: 1st in the world$" <<< "$out" &&
-  { [ "$game_started" = yes ] || grep -q "^$r_line$" <<< "$out"; } && pass "after the restart: $out" ||
+  grep -q "^R-$r_score accepted: 1st in the world$" <<< "$out" &&
+  grep -q "^Y-$y_score accepted: 1st in the world$" <<< "$out" && pass "after the restart: $out" ||
   fail "after the restart: $code $out"
-r_rows=$(curl -s "$url/api/boards/R" | jq '[.rows[] | select(.score == '"$r_score"')] | length')
-stored=$(sqlite3 "$work/scores.sqlite" "SELECT COUNT(*) FROM runs WHERE state = 'accepted'")
-[ "$r_rows" = 1 ] && [ "$stored" = 3 ] && pass "the waiting run arrived exactly once" ||
-  fail "R rows $r_rows, accepted runs $stored"
+# Stored: K, R, Y and E accepted, and the raised score refused.
+[ "$(board_rows R)" = 1 ] && [ "$(board_rows Y)" = 1 ] && [ "$(stored)" = 5 ] &&
+  [ "$(stored "state = 'accepted'")" = 4 ] && pass "the runs that waited arrived exactly once" ||
+  fail "R rows $(board_rows R), Y rows $(board_rows Y); runs: $(sqlite3 "$work/scores.sqlite" "SELECT game, state FROM runs")"
 [ "$(curl -s "$url/api/boards/K" | jq -r '.rows[0].name')" = Bob ] && pass "renamed to Bob" || fail "rename"
 [ "$(outbox_runs)" = 0 ] && pass "the outbox is empty" || fail "outbox at the end: $(ls "$save/outbox")"
 # Another player (another save folder, another key) cannot take Bob: the run waits for another name.
