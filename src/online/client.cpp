@@ -26,6 +26,8 @@
 #include <utility>
 
 #include "app/runs.h"
+#include "online/rules.h"
+#include "platform/framework.h"
 
 namespace online {
 
@@ -138,7 +140,10 @@ std::string writeTemporary(const std::string& path, const std::string& bytes) {
 }
 
 // Temporary file, then rename: a crash leaves the old file or the new one, never half of one.
+long long g_writes = 0;  // see Client::Writes
+
 bool writeAtomic(const std::string& path, const std::string& bytes, std::string& why) {
+  g_writes++;
   const std::string tmp = writeTemporary(path, bytes);
   if (tmp.empty() || rename(tmp.c_str(), path.c_str()) != 0) {
     why = std::strerror(errno);
@@ -248,6 +253,7 @@ bool loadKey(const std::string& folder, bool make, std::string& key) {
     made += kHex[b & 15];
   }
   std::fill(bits, bits + sizeof bits, 0);
+  g_writes++;
   const std::string tmp = writeTemporary(path, made + "\n");
   if (tmp.empty()) return false;
   chmod(tmp.c_str(), 0600);
@@ -389,6 +395,7 @@ struct Client::Impl {
     bool shown = false;
     std::string held;   // the name the server would not take for it: it waits for another one
     bool tried = false;  // an upload went out and its answer never came: the server may hold it
+    std::string rules;   // the rules of the build that kept it (X-Zandrolux-Rules)
     int ticket = 0;      // in memory: the request under way
     int polls = 0;       // in memory: verdicts asked for since the upload
   };
@@ -436,9 +443,13 @@ struct Client::Impl {
   long long downloadOrder = 0;
 
   long long nextDue = 0;  // Pump has nothing to do before this while no request is under way
+  bool firstPump = true;
   int inFlight = 0;
 
+  std::string rules[27];  // each game's rules fingerprint, once worked out
+
   std::string outboxFolder() const { return folder + "outbox/"; }
+  const std::string& rulesOf(int game);
   std::string server() const;
   bool active() const { return !folder.empty() && settings.share && !server().empty(); }
 
@@ -470,6 +481,26 @@ std::string Client::Impl::server() const {
     return "";
   }
   return s;
+}
+
+// The rules this build plays game `game` under, from the demo it ships ("" when unknown).
+const std::string& Client::Impl::rulesOf(int game) {
+  static const std::string none;
+  if (game < 1 || game > 26) return none;
+  std::string& r = rules[game];
+  if (r.empty()) {
+    std::string demo;
+    runs::Run run;
+    std::string error;
+    // Without its demo this build cannot say: the run then goes without, and the server judges
+    // it by its own rules.
+    if (readWhole(DataPath() + "demos/" + runs::LetterOfGame(game) + ".zxrun",
+                  runs::kMaxRunBytes + runs::kMaxStartBytes + 4096, demo) &&
+        runs::Decode(std::vector<uint8_t>(demo.begin(), demo.end()), "the demo", run, error)) {
+      r = RulesFingerprint(game, demo);
+    }
+  }
+  return r;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -563,6 +594,7 @@ void Client::Impl::loadOutbox() {
         if (k == "score") e.score = toNumber(v, 0);
         if (k == "held") e.held = v;
         if (k == "tried") e.tried = v == "yes";
+        if (k == "rules" && v.size() == 16 && validId(v)) e.rules = v;
       }
     }
     if (e.state == Entry::State::kSent && e.id.empty()) e.state = Entry::State::kWaiting;
@@ -593,12 +625,14 @@ bool Client::Impl::saveEntry(const Entry& e, std::string* why) {
                      "\nscore=" + std::to_string(e.score) + "\n";
   if (!e.held.empty()) text += "held=" + e.held + "\n";
   if (e.tried) text += "tried=yes\n";
+  if (!e.rules.empty()) text += "rules=" + e.rules + "\n";
   std::string ignored;
   return writeAtomic(outboxFolder() + e.name + ".txt", text, why != nullptr ? *why : ignored);
 }
 
 void Client::Impl::removeEntry(const Entry& e) {
   // The run goes first: a line file left alone is cleared at the next start, a run never is.
+  g_writes++;
   unlink((outboxFolder() + e.name + ".zxrun").c_str());
   unlink((outboxFolder() + e.name + ".txt").c_str());
   syncFolder(folderOf(outboxFolder() + "x"));
@@ -628,6 +662,7 @@ void Client::Impl::startOutbox(size_t index, long long now) {
   if (e.state == Entry::State::kSent) {
     r.method = "GET";
     r.url = server() + "/api/runs/" + e.id;
+    r.maxBytes = kAnswerCap;
     uploading = false;
   } else {
     std::string body;
@@ -650,8 +685,10 @@ void Client::Impl::startOutbox(size_t index, long long now) {
     r.headers.emplace_back("Authorization", "Bearer " + key);
     nameSent = settings.name != claimed ? settings.name : "";
     if (!nameSent.empty()) r.headers.emplace_back("X-Zandrolux-Name", nameSent);
+    if (!e.rules.empty()) r.headers.emplace_back("X-Zandrolux-Rules", e.rules);
     r.body = std::move(body);
     r.timeoutMs = 60000;
+    r.maxBytes = kAnswerCap;
     uploading = true;
   }
   outboxTicket = http->Start(std::move(r));
@@ -790,6 +827,7 @@ void Client::Impl::pumpBoards(long long now) {
     }
     if (!b.etag.empty()) r.headers.emplace_back("If-None-Match", b.etag);
     r.timeoutMs = 10000;
+    r.maxBytes = kAnswerCap;
     b.ticket = http->Start(std::move(r));
     b.lastTry = now;
     b.wanted = false;
@@ -847,6 +885,7 @@ void Client::Impl::pumpDownloads() {
     HttpRequest r;
     r.url = base + "/api/runs/" + id + "/file";
     r.timeoutMs = 60000;
+    r.maxBytes = kRunFileCap;
     d.ticket = http->Start(std::move(r));
     inFlight++;
   }
@@ -933,6 +972,7 @@ bool Client::Share(const std::string& runPath, std::string& error) {
   e.name = name;
   e.game = run.claim.game;
   e.score = run.claim.score;
+  e.rules = m.rulesOf(e.game);
   // The run first, then its line file: a run without one is still sent after a crash.
   if (!writeAtomic(dir + name + ".zxrun", bytes, why) || !m.saveEntry(e, &why)) {
     unlink((dir + name + ".zxrun").c_str());
@@ -955,6 +995,13 @@ int Client::Waiting() const {
 void Client::Pump(long long nowMs) {
   Impl& m = *impl_;
   if (m.inFlight == 0 && nowMs < m.nextDue) return;
+  if (m.firstPump) {
+    // Waits read back from the outbox were set by a clock that may have been wrong: none lasts
+    // longer than the longest a server may ask for.
+    m.firstPump = false;
+    m.outboxGate = std::min(m.outboxGate, nowMs + kLongestRetryAfterMs);
+    for (auto& e : m.outbox) e.next = std::min(e.next, nowMs + kLongestRetryAfterMs);
+  }
 
   // Answers first.
   HttpResponse r;
@@ -980,7 +1027,7 @@ void Client::Pump(long long nowMs) {
       d.bytes.assign(r.body.begin(), r.body.end());
     } else {
       d.state = Download::kFailed;
-      d.error = r.status == 0     ? "the world board cannot be reached"
+      d.error = r.status == 0     ? "the world board cannot be reached (" + oneLine(r.error, kLineCap) + ")"
                 : r.status == 200 ? "the run from the world board is larger than a run can be"
                                   : "the world board has no such run (" + errorLine(r) + ")";
     }
@@ -1064,6 +1111,8 @@ Client::Download Client::RunFile(const std::string& id, std::vector<uint8_t>& by
   if (d.state == Download::kFailed) error = d.error;
   return d.state;
 }
+
+long long Client::Writes() const { return g_writes; }
 
 std::vector<Notice> Client::TakeNotices() {
   Impl& m = *impl_;

@@ -16,7 +16,10 @@
 #include <optional>
 
 #include "app/runs.h"
+#include "online/rules.h"
+#include "platform/framework.h"
 #include "sample_run.h"
+#include "server/api.h"
 #include "temp_folder.h"
 
 namespace {
@@ -291,7 +294,9 @@ TEST_F(WorldClient, EachPlayerGetsAKeyOfTheirOwnAndADamagedOneIsKeptAside) {
 
 TEST_F(WorldClient, ShareCopiesTheKeptRunIntoTheOutbox) {
   auto c = Sharing();
+  const long long writes = c->Writes();
   Share(*c);
+  EXPECT_GT(c->Writes(), writes) << "the page would not copy the outbox to IndexedDB";
   EXPECT_EQ(ReadText(Outbox(".zxrun")), ReadText(runPath));
   EXPECT_NE(ReadText(Outbox(".txt")).find("state=waiting"), std::string::npos);
   EXPECT_EQ(c->Waiting(), 1);
@@ -365,6 +370,10 @@ TEST_F(WorldClient, AnUploadCarriesTheRunAndClaimsTheNameUntilTaken) {
   EXPECT_EQ(up.body, ReadText(runPath));
   EXPECT_EQ(HeaderOf(up, "Content-Type"), "application/octet-stream");
   EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Name"), "Ann");
+  // Named by the rules of the build that kept it, as the server of this build names them.
+  std::string warnings;
+  EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Rules"), zxserver::LoadKnownRuns(DataPath() + "demos", warnings).rules[17]);
+  EXPECT_EQ(warnings, "");
   EXPECT_NE(ReadText(folder + "world.txt").find("claimed=Ann\n"), std::string::npos);
 
   // Taken: the next upload (after a restart, too) goes without it.
@@ -536,6 +545,20 @@ TEST_F(WorldClient, RetryAfterIsHonouredAndTheNextTryOutlastsARestart) {
     EXPECT_EQ(net->Count("POST", "/api/runs"), 2);
     EXPECT_EQ(c->TakeNotices().size(), 1u);
   }
+}
+
+TEST_F(WorldClient, AWaitSetByAClockFarAheadLastsNoMoreThanAnHour) {
+  {
+    auto c = Sharing();
+    Share(*c);
+  }
+  WriteText(Outbox(".txt"), "id=\nattempts=3\nnext=9999999999999\nstate=waiting\n");
+  net->reply = Verdicts{};
+  auto c = Sharing();
+  Run(*c, kT0, kT0 + 3'500'000);
+  EXPECT_EQ(net->Count("POST", "/api/runs"), 0);
+  Run(*c, kT0 + 3'500'000, kT0 + 3'610'000);
+  EXPECT_EQ(net->Count("POST", "/api/runs"), 1);
 }
 
 TEST_F(WorldClient, ARunIsSentOnceWhenTheAnswerToItsUploadIsLost) {
@@ -738,6 +761,7 @@ TEST_F(WorldClient, ARunIsDownloadedOnDemandUpToEightMebibytes) {
   EXPECT_EQ(c->RunFile("0a1b", bytes, error), Client::Download::kLoading);
   Run(*c, kT0, kT0 + 16);
   ASSERT_EQ(c->RunFile("0a1b", bytes, error), Client::Download::kReady);
+  EXPECT_EQ(net->log.back().maxBytes, 8 << 20);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), run);
 
   struct Case {
@@ -762,6 +786,37 @@ TEST_F(WorldClient, ARunIsDownloadedOnDemandUpToEightMebibytes) {
     EXPECT_NE(error.find(k.says), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
     if (std::string(k.id) == "../etc") EXPECT_EQ(net->log.size(), asked);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The rules fingerprint: the server's hash, written out for every build
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+TEST(WorldRules, TheHashIsTheServersAtEveryLengthAndSize) {
+  std::string data;
+  for (const size_t length : {0, 1, 3, 127, 128, 129, 255, 256, 257, 1000, 100'003}) {
+    data.clear();
+    for (size_t i = 0; i < length; i++) data += static_cast<char>((i * 7 + length) & 0xff);
+    for (const size_t bytes : {1, 8, 12, 16, 32, 64}) {
+      EXPECT_EQ(online::blake2b::Hex(data, bytes), zxserver::HashHex(data, bytes)) << length << " " << bytes;
+    }
+  }
+}
+
+TEST(WorldRules, EveryGamesFingerprintIsTheServers) {
+  // Holds the two revision tables together: a number bumped on one side only fails here.
+  std::string warnings;
+  const zxserver::KnownRuns known = zxserver::LoadKnownRuns(DataPath() + "demos", warnings);
+  ASSERT_EQ(warnings, "");
+  for (int g = 1; g <= 26; g++) {
+    std::ifstream in(DataPath() + "demos/" + runs::LetterOfGame(g) + ".zxrun", std::ios::binary);
+    const std::string demo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(online::RulesFingerprint(g, demo), known.rules[static_cast<size_t>(g - 1)]) << runs::LetterOfGame(g);
   }
 }
 
