@@ -2,10 +2,10 @@
 // one worker thread of its own. The game thread only queues requests and picks up answers, both
 // under a short lock, so a slow or dead server never holds up a frame.
 //
-// Every exchange is bounded: a time limit for the whole of it, an answer of at most 8 MiB, no
-// redirects, and only http and https. The player's key travels in a request header and nowhere
-// else: it is not in any error line, and the trace (ZANDROLUX_HTTP_TRACE=1, for whoever runs a
-// server) shows that header as hidden.
+// Every exchange is bounded: a time limit for the whole of it, an answer of at most 8 MiB (or the
+// request's own smaller limit), no redirects, and only http and https. The player's key travels
+// in a request header and nowhere else: it is not in any error line, and the trace
+// (ZANDROLUX_HTTP_TRACE=1, for whoever runs a server) shows that header as hidden.
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -75,6 +75,7 @@ struct Job {
   curl_slist* headers = nullptr;
   char errorText[CURL_ERROR_SIZE] = {};
   size_t headerBytes = 0;
+  size_t cap = kMaxAnswerBytes;  // the request's own limit, within 8 MiB
   bool tooLarge = false;
 
   ~Job() {
@@ -86,7 +87,7 @@ struct Job {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   Job& job = *static_cast<Job*>(user);
   const size_t n = size * count;
-  if (job.response.body.size() + n > kMaxAnswerBytes) {
+  if (job.response.body.size() + n > job.cap) {
     job.tooLarge = true;
     return 0;  // curl ends the exchange with a write error
   }
@@ -244,6 +245,9 @@ class CurlHttp : public Http {
     }
     CURL* e = job.easy;
     const HttpRequest& r = job.request;
+    if (r.maxBytes > 0 && static_cast<unsigned long long>(r.maxBytes) < kMaxAnswerBytes) {
+      job.cap = static_cast<size_t>(r.maxBytes);
+    }
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -255,7 +259,7 @@ class CurlHttp : public Http {
     const long timeout = r.timeoutMs > 0 ? r.timeoutMs : 20000;
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeout < kMaxConnectMs ? timeout : kMaxConnectMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.cap));
     curl_easy_setopt(e, CURLOPT_USERAGENT, "zandrolux");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
@@ -301,7 +305,8 @@ class CurlHttp : public Http {
     out.body.clear();
     out.headers.clear();
     if (job.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-      out.error = "the server's answer is larger than 8 MiB";
+      out.error = job.cap == kMaxAnswerBytes ? "the server's answer is larger than 8 MiB"
+                                             : "the server's answer is larger than " + std::to_string(job.cap) + " bytes";
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
       out.error = "the server did not answer in time";
     } else if (job.headerBytes > kMaxHeaderBytes) {

@@ -179,6 +179,19 @@ TEST(CurlHttp, AnswersOverEightMebibytesAreCutOffAsNotReceived) {
   const online::HttpResponse fits = Exchange(*http, Get(server.Url("/just-fits")));
   EXPECT_EQ(fits.status, 200);
   EXPECT_EQ(fits.body.size(), size_t{8} << 20);
+
+  // A request may ask for less (a board is a few hundred bytes), never for more.
+  online::HttpRequest small = Get(server.Url("/hello"));
+  small.headers.emplace_back("X-Zandrolux-Name", "Ann");
+  small.maxBytes = 5;
+  const online::HttpResponse cut = Exchange(*http, small);
+  EXPECT_EQ(cut.status, 0);
+  EXPECT_NE(cut.error.find("5 bytes"), std::string::npos) << cut.error;
+  small.maxBytes = 6;
+  EXPECT_EQ(Exchange(*http, small).body, "hi Ann");
+  online::HttpRequest more = Get(server.Url("/big"));
+  more.maxBytes = 64 << 20;
+  EXPECT_EQ(Exchange(*http, more).status, 0);
 }
 
 TEST(CurlHttp, RedirectsAreNotFollowed) {
