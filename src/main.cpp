@@ -52,7 +52,8 @@ int runHeadless(const char* file) {
 }
 
 long long WallClockMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -60,8 +61,8 @@ long long WallClockMs() {
 // [SECTION] zandrolux --share RUN [--name NAME]
 // ---------------------------------------------------------------------------------------------
 
-constexpr int kShareWaitSeconds = 60;       // for the verdict of the run shared
-constexpr int kOthersWaitSeconds = 5;       // then for those of runs sent before it
+constexpr int kShareWaitSeconds = 60;  // for the verdict of the run shared
+constexpr int kOthersWaitSeconds = 5;  // then for those of runs sent before it
 constexpr int kSharePumpMs = 20;
 
 // The client's network, watched: an answer that says the server was not reached (or too busy to
@@ -115,7 +116,8 @@ int shareRun(const char* path, const char* name) {
   }
   const std::string folder = savedstate::Folder();
   if (folder.empty()) {
-    std::fprintf(stderr, "no save folder is known (set HOME or XDG_DATA_HOME): a run cannot wait to be shared\n");
+    std::fprintf(stderr,
+                 "no save folder is known (set HOME or XDG_DATA_HOME): a run cannot wait to be shared\n");
     return 2;
   }
   auto watched = std::make_unique<WatchedHttp>(online::MakeHttp());
@@ -124,11 +126,12 @@ int shareRun(const char* path, const char* name) {
   const std::string server = client.Server();
   if (server.empty()) {
     const char* env = std::getenv("ZANDROLUX_SERVER");
-    std::fprintf(stderr, "%s\n",
-                 env != nullptr && *env != 0
-                     ? "ZANDROLUX_SERVER is not an http:// or https:// address"
-                     : "no world board server is set: set ZANDROLUX_SERVER (for instance http://127.0.0.1:8080) "
-                       "or the server in the options");
+    std::fprintf(
+        stderr, "%s\n",
+        env != nullptr && *env != 0
+            ? "ZANDROLUX_SERVER is not an http:// or https:// address"
+            : "no world board server is set: set ZANDROLUX_SERVER (for instance http://127.0.0.1:8080) "
+              "or the server in the options");
     return 2;
   }
   // Sharing from the command line is the player's choice to share: the world board is on.
@@ -174,16 +177,18 @@ int shareRun(const char* path, const char* name) {
       if (others == Clock::time_point::max()) others = now + std::chrono::seconds(kOthersWaitSeconds);
       if (client.Waiting() == 0 || !network.away.empty() || now >= others) return verdict;
     } else if (!network.away.empty()) {
-      std::fprintf(stderr,
-                   "the world board at %s was not reached (%s): the run waits in the outbox and goes with the "
-                   "next start of the game or the next --share\n",
-                   server.c_str(), network.away.c_str());
+      std::fprintf(
+          stderr,
+          "the world board at %s was not reached (%s): the run waits in the outbox and goes with the "
+          "next start of the game or the next --share\n",
+          server.c_str(), network.away.c_str());
       return 2;
     } else if (now >= until) {
-      std::fprintf(stderr,
-                   "no verdict from the world board at %s yet: the run waits in the outbox, and the next start "
-                   "of the game or the next --share asks again\n",
-                   server.c_str());
+      std::fprintf(
+          stderr,
+          "no verdict from the world board at %s yet: the run waits in the outbox, and the next start "
+          "of the game or the next --share asks again\n",
+          server.c_str());
       return 2;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kSharePumpMs));

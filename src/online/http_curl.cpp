@@ -162,7 +162,8 @@ class CurlHttp : public Http {
       refusal = "only GET and POST requests are made";
     } else {
       for (const auto& [name, value] : request.headers) {
-        if (name.empty() || !SafeHeaderText(name) || !SafeHeaderText(value) || name.find(':') != std::string::npos) {
+        if (name.empty() || !SafeHeaderText(name) || !SafeHeaderText(value) ||
+            name.find(':') != std::string::npos) {
           refusal = "a request header holds a line break or is malformed";
         }
       }
@@ -305,8 +306,9 @@ class CurlHttp : public Http {
     out.body.clear();
     out.headers.clear();
     if (job.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-      out.error = job.cap == kMaxAnswerBytes ? "the server's answer is larger than 8 MiB"
-                                             : "the server's answer is larger than " + std::to_string(job.cap) + " bytes";
+      out.error = job.cap == kMaxAnswerBytes
+                      ? "the server's answer is larger than 8 MiB"
+                      : "the server's answer is larger than " + std::to_string(job.cap) + " bytes";
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
       out.error = "the server did not answer in time";
     } else if (job.headerBytes > kMaxHeaderBytes) {

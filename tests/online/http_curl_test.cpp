@@ -1,9 +1,8 @@
 // The desktop's network (libcurl on its worker thread) against a small HTTP server in this process
 // on 127.0.0.1: what goes out arrives as sent, answers come back whole, and every bound holds (the
 // answer's size, the time, redirects, the kinds of address, headers that would split a request).
-#include <httplib.h>
-
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -41,22 +40,22 @@ class LocalServer {
     });
     svr_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
       // No length given in advance: the cap must hold while the answer streams in.
-      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-        if (offset > (size_t{9} << 20)) {
-          sink.done();
-          return true;
-        }
-        const std::string block(64 << 10, 'y');
-        sink.write(block.data(), block.size());
-        return true;
-      });
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [](size_t offset, httplib::DataSink& sink) {
+                                         if (offset > (size_t{9} << 20)) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         const std::string block(64 << 10, 'y');
+                                         sink.write(block.data(), block.size());
+                                         return true;
+                                       });
     });
     svr_.Get("/just-fits", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(size_t{8} << 20, 'z'), "application/octet-stream");
     });
-    svr_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("/hello", 302);
-    });
+    svr_.Get("/moved",
+             [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 302); });
     svr_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       res.set_content("late", "text/plain");
@@ -69,7 +68,9 @@ class LocalServer {
     svr_.stop();
     thread_.join();
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   std::string LastBody() {
     std::lock_guard<std::mutex> lock(mutex_);
     return lastBody_;
@@ -240,8 +241,11 @@ TEST(CurlHttp, OnlyHttpAddressesAndWellFormedRequestsGoOut) {
   split.headers.emplace_back("X-Zandrolux-Name", "Ann\r\nX-Evil: 1");
   online::HttpRequest put = Get(server.Url("/hello"));
   put.method = "DELETE";
-  const Case cases[] = {{"file", file}, {"gopher", gopher}, {"relative", relative},
-                        {"header split", split}, {"other method", put}};
+  const Case cases[] = {{"file", file},
+                        {"gopher", gopher},
+                        {"relative", relative},
+                        {"header split", split},
+                        {"other method", put}};
   for (const Case& c : cases) {
     const online::HttpResponse r = Exchange(*http, c.request);
     EXPECT_EQ(r.status, 0) << c.what;
