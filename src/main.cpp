@@ -74,13 +74,13 @@ class WatchedHttp : public online::Http {
   bool Poll(int ticket, online::HttpResponse& out) override {
     if (!inner_->Poll(ticket, out)) return false;
     if (out.status == 0) {
-      away = out.error.empty() ? "no answer" : out.error;
+      away = "was not reached (" + (out.error.empty() ? std::string("no answer") : out.error) + ")";
     } else if (out.status == 408 || out.status == 429 || out.status >= 500) {
-      away = "it answered HTTP " + std::to_string(out.status);
+      away = "cannot take it now (HTTP " + std::to_string(out.status) + ")";
     }
     return true;
   }
-  std::string away;  // why the server was last not reached; "" while it answers
+  std::string away;  // what stopped the last exchange ("was not reached (...)"); "" while it answers
 
  private:
   std::unique_ptr<online::Http> inner_;
@@ -179,8 +179,8 @@ int shareRun(const char* path, const char* name) {
     } else if (!network.away.empty()) {
       std::fprintf(
           stderr,
-          "the world board at %s was not reached (%s): the run waits in the outbox and goes with the "
-          "next start of the game or the next --share\n",
+          "the world board at %s %s: the run waits in the outbox and goes with the next start of the "
+          "game or the next --share\n",
           server.c_str(), network.away.c_str());
       return 2;
     } else if (now >= until) {
