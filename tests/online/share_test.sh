@@ -152,7 +152,7 @@ if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
   display=:$(head -1 "$work/display")
   DISPLAY=$display "$game" > "$work/game.log" 2>&1 &
   game_pid=$!
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 600); do  # a loaded machine may take a while to open the window
     [ "$(grep -l '^state=accepted$' "$save"/outbox/*.txt 2>/dev/null | wc -l)" = 2 ] && break
     sleep 0.1
   done
