@@ -92,6 +92,12 @@ long long wallMs() {
       .count();
 }
 
+// A name as it is kept: without the blank the player may have typed last.
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 bool inside(const c_MyApp& app, const menu_layout::Box& b) {
   const float x = static_cast<float>(app.m_MouseX), y = static_cast<float>(app.m_MouseY);
   return x > b.x && x < b.x + b.w && y > b.y && y < b.y + b.h;
@@ -254,9 +260,10 @@ int c_MyApp::p_MenuWorldPanel() {
     p_Text(right, top + rowH / 2, score, 2, 1);
   }
 
-  // The player's own best, under the ten.
+  // The player's own best, under the rows.
+  const int shownRows = static_cast<int>(std::min<size_t>(board.rows.size(), 10));
   if (board.hasYou) {
-    const float top = menu_layout::WorldRowTop(10);
+    const float top = menu_layout::WorldRowTop(shownRows) + 6;
     p_SetCol(200, 255, 100, 1);
     p_Text(x + 2, top + rowH / 2, "You " + ordinal(board.yourRank), 0, 1);
     p_Text(right, top + rowH / 2, std::to_string(board.you.score), 2, 1);
@@ -276,7 +283,7 @@ int c_MyApp::p_MenuWorldPanel() {
   if (!m_WorldFetchId.empty()) note.push_back("Loading the run...");
   if (!m_Online->Active()) note.push_back("Your sharing is off");
   p_SetCol(200, 200, 255, 1);
-  float y = menu_layout::WorldNoteTop();
+  float y = menu_layout::WorldRowTop(shownRows) + (board.hasYou ? rowH + 12 : 6);
   for (const std::string& line : note) {
     p_Text(x + 2, y + rowH / 2, line, 0, 1);
     y += rowH;
@@ -446,7 +453,7 @@ int c_MyApp::p_AskOpenBox(int kind) {
   if (!m_Online) return 0;
   m_AskOpen = kind;
   const online::Settings& s = m_Online->GetSettings();
-  m_AskText = kind == 3 ? s.server : printable(s.name, kNameMax);
+  m_AskText = kind == 3 ? (s.server.empty() ? m_Online->Server() : s.server) : printable(s.name, kNameMax);
   m_AskCell = kind == 1 && m_AskText.empty() ? 0 : kCellYes;
   m_AskBlink = 0;
   // Typed letters arrive through the keyboard's character queue; what was typed before is old.
@@ -472,7 +479,7 @@ int c_MyApp::p_AskAnswer(bool yes) {
   if (kind == 1) {
     s.asked = true;
     s.share = yes;
-    if (yes) s.name = m_AskText;
+    if (yes) s.name = trimmed(m_AskText);
     m_Online->SetSettings(s);
     if (yes && !m_AskRunPath.empty()) {
       std::string error;
@@ -483,7 +490,7 @@ int c_MyApp::p_AskAnswer(bool yes) {
     }
     m_AskRunPath.clear();
   } else if (yes && kind == 2) {
-    s.name = m_AskText;
+    s.name = trimmed(m_AskText);
     m_Online->SetSettings(s);
   } else if (yes && kind == 3) {
     s.server = m_AskText;
@@ -505,10 +512,13 @@ int c_MyApp::p_AskBox() {
   m_BoxTouchLatch = 1;
   m_AskBlink++;
   auto valid = [&]() {
-    if (!server) return online::ValidName(m_AskText);
+    if (!server) return online::ValidName(trimmed(m_AskText));
     return m_AskText.empty() || m_AskText.rfind("http://", 0) == 0 || m_AskText.rfind("https://", 0) == 0;
   };
   auto type = [&](int c) {
+    // A name never starts with a blank or has two in a row (a fire press from the game that just
+    // ended types a space); an address has none.
+    if (c == ' ' && (server || m_AskText.empty() || m_AskText.back() == ' ')) return;
     if (c >= 32 && c < 127 && c != '\\' && m_AskText.size() < cap) m_AskText += static_cast<char>(c);
   };
   auto act = [&](int cell) {

@@ -281,12 +281,19 @@ TEST_F(WorldMenu, YesWantsAValidName) {
   ASSERT_EQ(app->m_AskOpen, 1);
   Press(kKeyEnter);  // no name yet
   EXPECT_EQ(app->m_AskOpen, 1);
+  // Blanks never start a name (the fire button of the game just over types them).
   for (char c : std::string("   ")) headless::PushChar(c);
-  Press(kKeyEnter);  // blanks only
+  Press(kKeyEnter);
   EXPECT_EQ(app->m_AskOpen, 1);
+  EXPECT_EQ(app->m_AskText, "");
   for (char c : std::string("ABCDEFGHIJKLMNOP")) headless::PushChar(c);
   Tick();
-  EXPECT_EQ(app->m_AskText.size(), 12u) << "a name stops at twelve";
+  EXPECT_EQ(app->m_AskText, "ABCDEFGHIJKL") << "a name stops at twelve";
+  for (int i = 0; i < 12; i++) Press(kKeyBackspace);
+  for (char c : std::string("Jo  Ann ")) headless::PushChar(c);
+  Press(kKeyEnter);
+  EXPECT_EQ(app->m_AskOpen, 0);
+  EXPECT_EQ(app->m_Online->GetSettings().name, "Jo Ann");
 }
 
 // A game that ends in the best ten keeps its run, and the question waits for the menu: never
