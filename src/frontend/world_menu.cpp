@@ -252,11 +252,11 @@ int c_MyApp::p_MenuWorldPanel() {
     }
     const std::string score = std::to_string(row.score);
     // The name gets what the score leaves of the row (7 units a letter, a space between).
-    const int room = std::max(1, static_cast<int>((right - x - 23) / 7) - static_cast<int>(score.size()) + 2);
+    const int room = std::max(1, static_cast<int>((right - x - 25) / 7) - static_cast<int>(score.size()) + 2);
     std::string name = printable(row.name, kNameMax);
     if (static_cast<int>(name.size()) > room) name = name.substr(0, static_cast<size_t>(std::max(0, room - 1))) + ".";
     p_SetCol(255, 200, 100, 1);
-    p_Text(x + 2, top + rowH / 2, name, 0, 1);
+    p_Text(x + 4, top + rowH / 2, name, 0, 1);
     p_Text(right, top + rowH / 2, score, 2, 1);
   }
 
@@ -265,7 +265,7 @@ int c_MyApp::p_MenuWorldPanel() {
   if (board.hasYou) {
     const float top = menu_layout::WorldRowTop(shownRows) + 6;
     p_SetCol(200, 255, 100, 1);
-    p_Text(x + 2, top + rowH / 2, "You " + ordinal(board.yourRank), 0, 1);
+    p_Text(x + 4, top + rowH / 2, "You " + ordinal(board.yourRank), 0, 1);
     p_Text(right, top + rowH / 2, std::to_string(board.you.score), 2, 1);
   }
 
@@ -285,7 +285,7 @@ int c_MyApp::p_MenuWorldPanel() {
   p_SetCol(200, 200, 255, 1);
   float y = menu_layout::WorldRowTop(shownRows) + (board.hasYou ? rowH + 12 : 6);
   for (const std::string& line : note) {
-    p_Text(x + 2, y + rowH / 2, line, 0, 1);
+    p_Text(x + 4, y + rowH / 2, line, 0, 1);
     y += rowH;
   }
   p_ResetDraw();

@@ -393,6 +393,35 @@ TEST_F(WorldMenu, AWorldRowIsDownloadedAndWatchedWithItsPlayersName) {
       << banner;
 }
 
+// Attract mode starts with the world's best run of the game when it is already here, and with
+// the game's own runs or demo when it is not: nothing is downloaded for it.
+TEST_F(WorldMenu, AttractModePlaysTheWorldsBestRunOnlyWhenItIsHere) {
+  Attach(fakeworld::Settings(true, true, "Me"));
+  BoardOfD();
+  const std::vector<uint8_t> demo = ReadBytes(app->p_DemoPath(4));
+  server->Reply("GET /api/runs/a1/file", 200, std::string(demo.begin(), demo.end()));
+  app->m_ScoreView = 1;
+  ASSERT_TRUE(TickUntilShown("Ann9000"));
+  auto idle = [this]() {
+    app->m_IdleUpdates = 30 * 60;
+    Tick();
+  };
+  idle();
+  ASSERT_NE(app->m_Watch, nullptr);
+  EXPECT_EQ(app->m_Watch->name, "") << "not downloaded: the game's own demo";
+  EXPECT_EQ(server->Count("GET /api/runs/a1/file"), 0);
+  Press(kKeyEscape);
+  ASSERT_EQ(app->m_Watch, nullptr);
+
+  app->m_Online->WantRunFile("a1");
+  Tick(5);
+  idle();
+  ASSERT_NE(app->m_Watch, nullptr);
+  EXPECT_EQ(app->m_Watch->name, "Ann");
+  EXPECT_EQ(app->m_Watch->how, 2);
+  EXPECT_EQ(app->p_WatchBannerText().rfind("World's best run of game D by Ann", 0), 0u) << app->p_WatchBannerText();
+}
+
 TEST_F(WorldMenu, ADamagedDownloadIsRefusedInOneLine) {
   Attach(fakeworld::Settings(true, true, "Me"));
   BoardOfD();
