@@ -186,6 +186,12 @@ int c_MyApp::p_MenuWorldUpdate(bool boxOpen) {
         if (n.accepted && n.rank > 0) line += ": " + ordinal(n.rank) + " in the world";
       }
       m_Notices.push_back((n.accepted ? "+World board: " : "-World board: ") + line);
+      // The server turned the name down (taken by another player): the run waits for another
+      // one, so the name box comes up to choose it.
+      if (!n.accepted && line.find("name") != std::string::npos && line.find(" refused: ") == std::string::npos &&
+          line.find(" was not sent") == std::string::npos && !boxOpen) {
+        p_AskOpenBox(2);
+      }
     }
     if (!m_Notices.empty()) m_NoticeUpdates = kNoticeUpdates;
   }

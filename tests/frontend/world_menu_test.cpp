@@ -470,3 +470,26 @@ TEST_F(WorldMenu, ARefusalIsShownWithItsLine) {
   const std::string game = runs::LetterOfGame(testfiles::SampleRun().claim.game);
   EXPECT_TRUE(TickUntilShown("Worldboard:" + game + "-1234refused:therundoesnotreachitsscore", 60 * 120)) << Text();
 }
+
+// A name another player holds: the run waits, the name box comes up, and a new name sends it.
+TEST_F(WorldMenu, ANameTakenAsksForAnotherAndTheRunGoesWithIt) {
+  Attach(fakeworld::Settings(true, true, "Ann"));
+  server->Reply("POST /api/runs", 409, "{\"error\": \"the name Ann belongs to another player\"}");
+  app->p_WorldKept(KeepSampleRun());
+  for (int i = 0; i < 60 * 60 && app->m_AskOpen == 0; i++) Tick();
+  ASSERT_EQ(app->m_AskOpen, 2);
+  server->Reply("POST /api/runs", 202, "{\"id\": \"abc\"}");
+  for (int i = 0; i < 3; i++) Press(kKeyBackspace);
+  for (char c : std::string("Ann2")) headless::PushChar(c);
+  Press(kKeyEnter);
+  ASSERT_EQ(app->m_AskOpen, 0);
+  EXPECT_TRUE(TickUntilShown("belongstoanotherplayer")) << "the reason is shown once the box is closed";
+  bool renamed = false;
+  for (int i = 0; i < 60 * 60 && !renamed; i++) {
+    Tick();
+    for (const online::HttpRequest& q : server->seen) {
+      for (const auto& [name, value] : q.headers) renamed = renamed || (name == "X-Zandrolux-Name" && value == "Ann2");
+    }
+  }
+  EXPECT_TRUE(renamed);
+}
