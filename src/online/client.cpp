@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,16 +48,16 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr long long kFirstWaitMs = 2000;          // the first wait after a failed try; it doubles
+constexpr long long kFirstWaitMs = 2000;  // the first wait after a failed try; it doubles
 constexpr long long kLongestWaitMs = 5 * 60 * 1000;
 constexpr long long kLongestRetryAfterMs = 60 * 60 * 1000;  // a server may not park us for days
-constexpr long long kFirstPollMs = 1000;          // a verdict is asked for again after this, doubling
+constexpr long long kFirstPollMs = 1000;  // a verdict is asked for again after this, doubling
 constexpr long long kLongestPollMs = 30 * 1000;
-constexpr long long kBoardEveryMs = 10 * 1000;    // a shown board is fetched again at most this often
-constexpr size_t kRunFileCap = size_t{8} << 20;   // a world run to watch
-constexpr size_t kAnswerCap = size_t{64} << 10;   // a board or a verdict is a few hundred bytes
+constexpr long long kBoardEveryMs = 10 * 1000;   // a shown board is fetched again at most this often
+constexpr size_t kRunFileCap = size_t{8} << 20;  // a world run to watch
+constexpr size_t kAnswerCap = size_t{64} << 10;  // a board or a verdict is a few hundred bytes
 constexpr size_t kSettingsCap = size_t{64} << 10;
-constexpr size_t kLineCap = 160;                  // a server's line shown to the player
+constexpr size_t kLineCap = 160;  // a server's line shown to the player
 constexpr size_t kDownloadsKept = 3;
 constexpr const char* kAlreadyOnBoard = "this run is already on the board";
 
@@ -106,7 +107,9 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 std::string folderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+  return slash == std::string::npos ? std::string(".")
+         : slash == 0               ? std::string("/")
+                                    : path.substr(0, slash);
 }
 
 void syncFolder(const std::string& dir) {
@@ -207,7 +210,8 @@ std::string oneLine(const std::string& s, size_t cap) {
 
 bool isKey(const std::string& s) {
   if (s.size() != 64) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool randomBytes(unsigned char* out, size_t n) {
@@ -232,7 +236,8 @@ bool loadKey(const std::string& folder, bool make, std::string& key) {
   const std::string path = folder + "player.key";
   std::string text;
   if (readWhole(path, 1024, text)) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+      text.pop_back();
     if (isKey(text)) {
       key = text;
       return true;
@@ -316,7 +321,8 @@ bool intField(const json& j, const char* name, long long& out) {
     out = it->get<long long>();
     return true;
   }
-  if (it->is_number_unsigned() && it->get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX)) {
+  if (it->is_number_unsigned() &&
+      it->get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX)) {
     out = static_cast<long long>(it->get<unsigned long long>());
     return true;
   }
@@ -326,7 +332,8 @@ bool intField(const json& j, const char* name, long long& out) {
 // A run's id on the server: it goes into a URL, so only what the server makes is taken.
 bool validId(const std::string& id) {
   if (id.empty() || id.size() > 32) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return std::all_of(id.begin(), id.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // The "error" line of a refusal, or a plain one when the answer holds none.
@@ -339,7 +346,9 @@ std::string errorLine(const HttpResponse& r) {
   return "the world board refused it (HTTP " + std::to_string(r.status) + ")";
 }
 
-bool retryable(int status) { return status == 0 || status == 408 || status == 429 || status >= 500; }
+bool retryable(int status) {
+  return status == 0 || status == 408 || status == 429 || status >= 500;
+}
 
 // Retry-After in seconds (the date form is left to the backoff); -1 when there is none.
 long long retryAfterMs(const HttpResponse& r) {
@@ -357,7 +366,11 @@ long long backoffMs(int failures) {
 
 std::string ordinal(int n) {
   const int tens = n % 100, ones = n % 10;
-  const char* suffix = (tens >= 11 && tens <= 13) ? "th" : ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
+  const char* suffix = (tens >= 11 && tens <= 13) ? "th"
+                       : ones == 1                ? "st"
+                       : ones == 2                ? "nd"
+                       : ones == 3                ? "rd"
+                                                  : "th";
   return std::to_string(n) + suffix;
 }
 
@@ -393,10 +406,9 @@ struct Client::Impl {
     int rank = 0;
     std::string line;
     bool shown = false;
-    std::string held;   // the name the server would not take for it: it waits for another one
+    std::string held;    // the name the server would not take for it: it waits for another one
     bool tried = false;  // an upload went out and its answer never came: the server may hold it
     std::string rules;   // the rules of the build that kept it (X-Zandrolux-Rules)
-    int ticket = 0;      // in memory: the request under way
     int polls = 0;       // in memory: verdicts asked for since the upload
   };
 
@@ -425,17 +437,18 @@ struct Client::Impl {
   std::string folder;
   std::unique_ptr<Http> http;
   Settings settings;
-  std::string claimed;  // the name the server is known to have taken for this key
+  std::string claimed;    // the name the server is known to have taken for this key
+  std::string claimedAt;  // that server: another one has yet to hear the name
   std::vector<std::pair<std::string, std::string>> otherLines;  // world.txt lines of other versions
   std::string envServer;
   std::string key;
 
   std::vector<Entry> outbox;
   int outboxTicket = 0;
-  std::string outboxBusy;     // the entry the request under way is for
-  bool uploading = false;     // that request is an upload, not a verdict
-  std::string nameSent;       // the name the upload under way claims, "" for none
-  long long outboxGate = 0;   // no server was found: nothing of the outbox goes before this
+  std::string outboxBusy;            // the entry the request under way is for
+  bool uploading = false;            // that request is an upload, not a verdict
+  std::string nameSent;              // the name the upload under way claims, "" for none
+  long long outboxGate = 0;          // no server was found: nothing of the outbox goes before this
   std::vector<Notice> extraNotices;  // notices with no entry to remove (a name refused)
 
   BoardCache boards[27];
@@ -477,7 +490,8 @@ std::string Client::Impl::server() const {
   // address typed without one ("127.0.0.1:8080") is a web address.
   if (!s.empty() && s.find("://") == std::string::npos) s = "http://" + s;
   if (s.rfind("http://", 0) != 0 && s.rfind("https://", 0) != 0) return "";
-  if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; })) {
+  if (std::any_of(s.begin(), s.end(),
+                  [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; })) {
     return "";
   }
   return s;
@@ -521,6 +535,8 @@ void Client::Impl::loadSettings() {
       settings.server = v;
     } else if (k == "claimed") {
       claimed = v;
+    } else if (k == "claimedat") {
+      claimedAt = v;
     } else {
       otherLines.emplace_back(k, v);
     }
@@ -536,9 +552,9 @@ bool Client::Impl::saveSettings() {
     return out;
   };
   std::string text = std::string("share=") + (settings.share ? "on" : "off") + "\n" +
-                     "asked=" + (settings.asked ? "yes" : "no") + "\n" + "name=" + clean(settings.name) + "\n" +
-                     "server=" + clean(settings.server) + "\n";
-  if (!claimed.empty()) text += "claimed=" + clean(claimed) + "\n";
+                     "asked=" + (settings.asked ? "yes" : "no") + "\n" + "name=" + clean(settings.name) +
+                     "\n" + "server=" + clean(settings.server) + "\n";
+  if (!claimed.empty()) text += "claimed=" + clean(claimed) + "\nclaimedat=" + clean(claimedAt) + "\n";
   for (const auto& [k, v] : otherLines) text += k.empty() ? v + "\n" : k + "=" + v + "\n";
   std::string why;
   return writeAtomic(folder + "world.txt", text, why);
@@ -557,13 +573,16 @@ void Client::Impl::loadOutbox() {
   while (const dirent* e = readdir(d)) {
     const std::string n = e->d_name;
     if (n.find(".tmp-") != std::string::npos) {
-      // Left by a write that was cut off (another copy's write under way is at worst redone).
+      // Left by a write that was cut off; one of another copy of the game still running is its own.
       const long pid = std::strtol(n.c_str() + n.find(".tmp-") + 5, nullptr, 10);
-      if (pid != getpid()) unlink((dir + n).c_str());
+      const bool running = pid > 0 && pid <= 0x7fffffff &&
+                           (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+      if (!running) unlink((dir + n).c_str());
       continue;
     }
     if (n.size() > 6 && n.compare(n.size() - 6, 6, ".zxrun") == 0) names.push_back(n.substr(0, n.size() - 6));
-    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) lineFiles.push_back(n.substr(0, n.size() - 4));
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
+      lineFiles.push_back(n.substr(0, n.size() - 4));
   }
   closedir(d);
   std::sort(names.begin(), names.end());
@@ -602,7 +621,8 @@ void Client::Impl::loadOutbox() {
       // The kept name tells the game and the score: "R-1234-...".
       e.game = runs::GameOfLetter(n.substr(0, 1));
       const size_t dash = n.find('-', 2);
-      if (n.size() > 2 && n[1] == '-') e.score = toNumber(n.substr(2, dash == std::string::npos ? dash : dash - 2), 0);
+      if (n.size() > 2 && n[1] == '-')
+        e.score = toNumber(n.substr(2, dash == std::string::npos ? dash : dash - 2), 0);
     }
     if (e.shown) {
       removeEntry(e);  // its notice went out; only the removal was cut off
@@ -619,8 +639,9 @@ bool Client::Impl::saveEntry(const Entry& e, std::string* why) {
                       : e.state == Entry::State::kAccepted ? "accepted"
                       : e.state == Entry::State::kRefused  ? "refused"
                                                            : "waiting";
-  std::string text = "id=" + e.id + "\nattempts=" + std::to_string(e.attempts) + "\nnext=" + std::to_string(e.next) +
-                     "\nstate=" + state + "\nrank=" + std::to_string(e.rank) + "\nline=" + e.line +
+  std::string text = "id=" + e.id + "\nattempts=" + std::to_string(e.attempts) +
+                     "\nnext=" + std::to_string(e.next) + "\nstate=" + state +
+                     "\nrank=" + std::to_string(e.rank) + "\nline=" + e.line +
                      "\nshown=" + (e.shown ? "yes" : "no") + "\ngame=" + std::to_string(e.game) +
                      "\nscore=" + std::to_string(e.score) + "\n";
   if (!e.held.empty()) text += "held=" + e.held + "\n";
@@ -666,10 +687,12 @@ void Client::Impl::startOutbox(size_t index, long long now) {
     uploading = false;
   } else {
     std::string body;
-    if (!readWhole(outboxFolder() + e.name + ".zxrun", runs::kMaxRunBytes + runs::kMaxStartBytes + 4096, body)) {
+    if (!readWhole(outboxFolder() + e.name + ".zxrun", runs::kMaxRunBytes + runs::kMaxStartBytes + 4096,
+                   body)) {
       // Removed or spoilt behind the game's back: it cannot be sent, and the player hears of it once.
       e.state = Entry::State::kRefused;
-      e.line = "its copy in the outbox could not be read";
+      e.line = runs::LetterOfGame(e.game) + "-" + std::to_string(e.score) +
+               " was not sent: its copy in the outbox cannot be read";
       saveEntry(e);
       return;
     }
@@ -683,7 +706,7 @@ void Client::Impl::startOutbox(size_t index, long long now) {
     r.url = server() + "/api/runs";
     r.headers.emplace_back("Content-Type", "application/octet-stream");
     r.headers.emplace_back("Authorization", "Bearer " + key);
-    nameSent = settings.name != claimed ? settings.name : "";
+    nameSent = settings.name != claimed || claimedAt != server() ? settings.name : "";
     if (!nameSent.empty()) r.headers.emplace_back("X-Zandrolux-Name", nameSent);
     if (!e.rules.empty()) r.headers.emplace_back("X-Zandrolux-Rules", e.rules);
     r.body = std::move(body);
@@ -708,7 +731,8 @@ void Client::Impl::failed(Entry& e, const HttpResponse& r, long long now) {
 }
 
 void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
-  const auto found = std::find_if(outbox.begin(), outbox.end(), [&](const Entry& x) { return x.name == outboxBusy; });
+  const auto found =
+      std::find_if(outbox.begin(), outbox.end(), [&](const Entry& x) { return x.name == outboxBusy; });
   if (found == outbox.end()) return;
   Entry& e = *found;
   const std::string label = runs::LetterOfGame(e.game) + "-" + std::to_string(e.score);
@@ -733,6 +757,7 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
       saveEntry(e);
       if (!nameSent.empty() && nameSent == settings.name) {
         claimed = nameSent;
+        claimedAt = server();
         saveSettings();
       }
       return;
@@ -750,6 +775,13 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
       e.rank = 0;
       e.line = label + " reached the world board";
       saveEntry(e);
+      return;
+    }
+    if (r.status == 400 && line.find("needs a name") != std::string::npos && nameSent.empty()) {
+      // The server has forgotten the player (its database was renewed): the name goes along now.
+      claimed.clear();
+      saveSettings();
+      e.next = now;
       return;
     }
     const bool aboutName = line.find("belongs to another player") != std::string::npos ||
@@ -771,10 +803,12 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
 
   // A verdict asked for.
   if (r.status == 404) {
-    // The server no longer knows the id (its database was renewed): the run goes again.
+    // The server no longer knows the id (its database was renewed): the run goes again, soon
+    // but never in a tight loop with a server that keeps forgetting.
     e.id.clear();
     e.state = Entry::State::kWaiting;
-    e.next = now;
+    e.attempts++;
+    e.next = now + backoffMs(e.attempts);
     e.tried = true;
     saveEntry(e);
     return;
@@ -863,7 +897,8 @@ void Client::Impl::boardAnswer(int game, const HttpResponse& r, long long now) {
   b.yourRank = 0;
   const auto you = j.find("you");
   long long rank = 0;
-  if (you != j.end() && readRow(*you, b.you) && intField(*you, "rank", rank) && rank >= 1 && rank <= 1000000000) {
+  if (you != j.end() && readRow(*you, b.you) && intField(*you, "rank", rank) && rank >= 1 &&
+      rank <= 1000000000) {
     b.hasYou = true;
     b.yourRank = static_cast<int>(rank);
   }
@@ -896,11 +931,13 @@ long long Client::Impl::computeNextDue() const {
   if (active() && ValidName(settings.name)) {
     for (const Entry& e : outbox) {
       const bool open = e.state == Entry::State::kWaiting || e.state == Entry::State::kSent;
-      if (!open || (e.state == Entry::State::kWaiting && !e.held.empty() && e.held == settings.name)) continue;
+      if (!open || (e.state == Entry::State::kWaiting && !e.held.empty() && e.held == settings.name))
+        continue;
       due = std::min(due, std::max(e.next, outboxGate));
     }
   }
-  for (int g = 1; g <= 26; g++) {
+  const bool hasServer = !server().empty();
+  for (int g = 1; g <= 26 && hasServer; g++) {
     const BoardCache& b = boards[g];
     if (b.wanted) due = std::min(due, std::max(b.gate, b.lastTry < 0 ? 0 : b.lastTry + kBoardEveryMs));
   }
@@ -922,7 +959,9 @@ Client::Client(std::string folder, std::unique_ptr<Http> http) : impl_(std::make
 
 Client::~Client() = default;
 
-const Settings& Client::GetSettings() const { return impl_->settings; }
+const Settings& Client::GetSettings() const {
+  return impl_->settings;
+}
 
 void Client::SetSettings(const Settings& settings) {
   Impl& m = *impl_;
@@ -938,13 +977,18 @@ void Client::SetSettings(const Settings& settings) {
       b.wanted = wanted || busy;
       b.ticket = ticket;
     }
+    std::erase_if(m.downloads, [](const auto& d) { return d.second.ticket == 0; });
   }
   m.nextDue = 0;
 }
 
-std::string Client::Server() const { return impl_->server(); }
+std::string Client::Server() const {
+  return impl_->server();
+}
 
-bool Client::Active() const { return impl_->active(); }
+bool Client::Active() const {
+  return impl_->active();
+}
 
 bool Client::Share(const std::string& runPath, std::string& error) {
   Impl& m = *impl_;
@@ -1086,7 +1130,8 @@ void Client::WantRunFile(const std::string& id) {
   while (m.downloads.size() >= kDownloadsKept) {
     auto oldest = m.downloads.end();
     for (auto d = m.downloads.begin(); d != m.downloads.end(); ++d) {
-      if (d->second.ticket == 0 && d->first != id && (oldest == m.downloads.end() || d->second.order < oldest->second.order)) {
+      if (d->second.ticket == 0 && d->first != id &&
+          (oldest == m.downloads.end() || d->second.order < oldest->second.order)) {
         oldest = d;
       }
     }
@@ -1103,7 +1148,8 @@ void Client::WantRunFile(const std::string& id) {
   m.nextDue = 0;
 }
 
-Client::Download Client::RunFile(const std::string& id, std::vector<uint8_t>& bytes, std::string& error) const {
+Client::Download Client::RunFile(const std::string& id, std::vector<uint8_t>& bytes,
+                                 std::string& error) const {
   const auto it = impl_->downloads.find(id);
   if (it == impl_->downloads.end()) return Download::kNone;
   const Impl::RunDownload& d = it->second;
@@ -1112,7 +1158,9 @@ Client::Download Client::RunFile(const std::string& id, std::vector<uint8_t>& by
   return d.state;
 }
 
-long long Client::Writes() const { return g_writes; }
+long long Client::Writes() const {
+  return g_writes;
+}
 
 std::vector<Notice> Client::TakeNotices() {
   Impl& m = *impl_;
@@ -1129,7 +1177,8 @@ std::vector<Notice> Client::TakeNotices() {
     e.shown = true;
     m.removeEntry(e);
     struct stat st {};
-    if (lstat((m.outboxFolder() + e.name + ".txt").c_str(), &st) == 0) m.saveEntry(e);  // not removed: never again
+    if (lstat((m.outboxFolder() + e.name + ".txt").c_str(), &st) == 0)
+      m.saveEntry(e);  // not removed: never again
     m.outbox.erase(m.outbox.begin() + static_cast<long>(i));
   }
   return out;

@@ -16,16 +16,21 @@ namespace online {
 
 // Bump a game's number when its behaviour changes in a way its demo does not show. The server
 // keeps the same table (server/rules.cpp); a test holds the two together.
+// clang-format off
 inline constexpr int kRulesRevision[26] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// clang-format on
 
 namespace blake2b {
 
-inline uint64_t Rotr(uint64_t x, int n) { return (x >> n) | (x << (64 - n)); }
+inline uint64_t Rotr(uint64_t x, int n) {
+  return (x >> n) | (x << (64 - n));
+}
 
 inline constexpr uint64_t kIv[8] = {0x6a09e667f3bcc908ULL, 0xbb67ae8584caa73bULL, 0x3c6ef372fe94f82bULL,
                                     0xa54ff53a5f1d36f1ULL, 0x510e527fade682d1ULL, 0x9b05688c2b3e6c1fULL,
                                     0x1f83d9abfb41bd6bULL, 0x5be0cd19137e2179ULL};
 
+// clang-format off
 inline constexpr uint8_t kSigma[12][16] = {
     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
     {11, 8, 12, 0, 5, 2, 15, 13, 10, 14, 3, 6, 7, 1, 9, 4}, {7, 9, 3, 1, 13, 12, 11, 14, 2, 6, 5, 10, 4, 0, 15, 8},
@@ -33,6 +38,7 @@ inline constexpr uint8_t kSigma[12][16] = {
     {12, 5, 1, 15, 14, 13, 4, 10, 0, 7, 6, 3, 9, 2, 8, 11}, {13, 11, 7, 14, 12, 1, 3, 9, 5, 0, 15, 4, 8, 6, 2, 10},
     {6, 15, 14, 9, 11, 3, 0, 8, 12, 2, 13, 7, 1, 4, 10, 5}, {10, 2, 8, 4, 7, 6, 1, 5, 15, 11, 9, 14, 3, 12, 13, 0},
     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3}};
+// clang-format on
 
 // One 128-byte block into the state; `last` marks the final one.
 inline void Compress(uint64_t h[8], const uint8_t block[128], uint64_t counter, bool last) {
@@ -107,7 +113,8 @@ inline std::string Hex(const std::string& data, size_t bytes) {
 inline std::string RulesFingerprint(int game, const std::string& demo) {
   if (game < 1 || game > 26) return "";
   const std::string letter(1, static_cast<char>('A' + game - 1));
-  return blake2b::Hex("zandrolux rules\n" + letter + "\n" + std::to_string(kRulesRevision[game - 1]) + "\n" + demo, 8);
+  return blake2b::Hex(
+      "zandrolux rules\n" + letter + "\n" + std::to_string(kRulesRevision[game - 1]) + "\n" + demo, 8);
 }
 
 }  // namespace online

@@ -38,8 +38,8 @@ constexpr const char* kServer = "http://127.0.0.1:9";
 // ---------------------------------------------------------------------------------------------
 
 struct Net {
-  std::vector<HttpRequest> log;         // every request started, in order
-  std::map<int, HttpRequest> pending;   // by ticket, until answered
+  std::vector<HttpRequest> log;        // every request started, in order
+  std::map<int, HttpRequest> pending;  // by ticket, until answered
   // The answer to a request; nullopt leaves it under way (asked again at the next Poll).
   std::function<std::optional<HttpResponse>(const HttpRequest&)> reply;
   int last = 0;
@@ -100,7 +100,9 @@ std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // A server that takes every upload, checks it at once and ranks it 3rd.
 struct Verdicts {
@@ -170,7 +172,8 @@ class WorldClient : public testfiles::TempFolderTest {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(WorldClient, SettingsAreReadAndWrittenKeepingLinesOfOtherVersions) {
-  WriteText(folder + "world.txt", "share=on\nasked=yes\nname=Bo = 2\nserver=http://h:1\nlater=kept\nplain line\n");
+  WriteText(folder + "world.txt",
+            "share=on\nasked=yes\nname=Bo = 2\nserver=http://h:1\nlater=kept\nplain line\n");
   auto c = Make();
   EXPECT_TRUE(c->GetSettings().share);
   EXPECT_TRUE(c->GetSettings().asked);
@@ -217,8 +220,10 @@ TEST_F(WorldClient, TheEnvironmentsServerWinsAndOnlyWebAddressesAreUsed) {
 }
 
 TEST(WorldName, TakesWhatTheServerTakes) {
-  for (const char* good : {"A", "Ann", "twelve chars", "x_Y-1!?", "~"}) EXPECT_TRUE(online::ValidName(good)) << good;
-  for (const char* bad : {"", " Ann", "Ann ", "a  b", "thirteen char", "back\\slash", "tab\there", "\xc3\xa9"}) {
+  for (const char* good : {"A", "Ann", "twelve chars", "x_Y-1!?", "~"})
+    EXPECT_TRUE(online::ValidName(good)) << good;
+  for (const char* bad :
+       {"", " Ann", "Ann ", "a  b", "thirteen char", "back\\slash", "tab\there", "\xc3\xa9"}) {
     EXPECT_FALSE(online::ValidName(bad)) << bad;
   }
 }
@@ -244,7 +249,8 @@ TEST_F(WorldClient, TheKeyIsMadeOnceAtTheFirstUploadAndNeverShown) {
   struct stat st {};
   ASSERT_EQ(stat((folder + "player.key").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  const auto upload = std::find_if(net->log.begin(), net->log.end(), [](auto& r) { return r.method == "POST"; });
+  const auto upload =
+      std::find_if(net->log.begin(), net->log.end(), [](auto& r) { return r.method == "POST"; });
   ASSERT_NE(upload, net->log.end());
   EXPECT_EQ(HeaderOf(*upload, "Authorization"), "Bearer " + key);
   for (const auto& n : c->TakeNotices()) EXPECT_EQ(n.line.find(key), std::string::npos) << n.line;
@@ -319,6 +325,29 @@ TEST_F(WorldClient, ShareCopiesTheKeptRunIntoTheOutbox) {
   EXPECT_FALSE(fs::exists(dir + "/outbox"));
 }
 
+TEST_F(WorldClient, AWriteCutOffLosesNoRun) {
+  {
+    auto c = Sharing();
+    Share(*c);
+  }
+  // Cut off after the run was copied, before its line file; a line file whose run is gone; a
+  // temporary file of a process that no longer runs.
+  fs::remove(Outbox(".txt"));
+  WriteText(folder + "outbox/S-5-20261217-140309.txt", "state=waiting\n");
+  WriteText(folder + "outbox/S-5-20261217-140309.txt.tmp-2147483646-0", "half");
+  net->reply = Verdicts{};
+  auto c = Sharing();
+  EXPECT_EQ(c->Waiting(), 1);
+  EXPECT_FALSE(fs::exists(folder + "outbox/S-5-20261217-140309.txt"));
+  EXPECT_FALSE(fs::exists(folder + "outbox/S-5-20261217-140309.txt.tmp-2147483646-0"));
+  Run(*c, kT0, kT0 + 3000);
+  ASSERT_EQ(net->Count("POST", "/api/runs"), 1);
+  EXPECT_EQ(net->log[0].body, ReadText(runPath));
+  const auto notices = c->TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].line, "R-1234 accepted: 3rd in the world");
+}
+
 TEST_F(WorldClient, AnOutboxThatCannotKeepTheRunSaysSoInOneLine) {
   std::string error;
   // The save folder is gone.
@@ -372,7 +401,8 @@ TEST_F(WorldClient, AnUploadCarriesTheRunAndClaimsTheNameUntilTaken) {
   EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Name"), "Ann");
   // Named by the rules of the build that kept it, as the server of this build names them.
   std::string warnings;
-  EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Rules"), zxserver::LoadKnownRuns(DataPath() + "demos", warnings).rules[17]);
+  EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Rules"),
+            zxserver::LoadKnownRuns(DataPath() + "demos", warnings).rules[17]);
   EXPECT_EQ(warnings, "");
   EXPECT_NE(ReadText(folder + "world.txt").find("claimed=Ann\n"), std::string::npos);
 
@@ -393,6 +423,42 @@ TEST_F(WorldClient, AnUploadCarriesTheRunAndClaimsTheNameUntilTaken) {
   Run(*again, kT0 + 7000, kT0 + 9000);
   ASSERT_EQ(net->Count("POST", "/api/runs"), 1);
   EXPECT_EQ(HeaderOf(net->log[0], "X-Zandrolux-Name"), "Annie");
+}
+
+TEST_F(WorldClient, ANewServerOrOneThatForgotThePlayerHearsTheNameAgain) {
+  const std::string other = "http://127.0.0.1:10";
+  net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
+    if (r.method == "POST" && r.url.rfind(other, 0) == 0 && !HasHeader(r, "X-Zandrolux-Name")) {
+      return Answer(400, R"j({"error": "a player's first run needs a name (X-Zandrolux-Name)"})j");
+    }
+    if (r.method == "POST") return Answer(202, R"({"id": "00aa11bb"})");
+    return Answer(200, R"({"state": "accepted", "rank": 1})");
+  };
+  auto c = Sharing();
+  Share(*c);
+  Run(*c, kT0, kT0 + 3000);
+  ASSERT_EQ(c->TakeNotices().size(), 1u);
+  // Claimed on the first server only: the second hears it with the first upload.
+  c->SetSettings(online::Settings{true, true, "Ann", other});
+  Share(*c);
+  Run(*c, kT0 + 4000, kT0 + 7000);
+  ASSERT_EQ(net->log.size(), 4u);
+  EXPECT_EQ(net->log[2].url, other + "/api/runs");
+  EXPECT_EQ(HeaderOf(net->log[2], "X-Zandrolux-Name"), "Ann");
+  ASSERT_EQ(c->TakeNotices().size(), 1u);
+
+  // The second server loses its players: the run goes again at once, with the name.
+  WriteText(folder + "world.txt",
+            "share=on\nasked=yes\nname=Ann\nserver=" + other + "\nclaimed=Ann\nclaimedat=" + other + "\n");
+  auto again = Make();
+  Share(*again);
+  Run(*again, kT0 + 8000, kT0 + 9100);
+  ASSERT_EQ(net->log.size(), 7u);
+  EXPECT_FALSE(HasHeader(net->log[4], "X-Zandrolux-Name"));
+  EXPECT_EQ(HeaderOf(net->log[5], "X-Zandrolux-Name"), "Ann");
+  const auto notices = again->TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].accepted);
 }
 
 TEST_F(WorldClient, TheVerdictIsAskedForUntilItComesAndToldOnce) {
@@ -478,7 +544,8 @@ TEST_F(WorldClient, ANameTakenByAnotherPlayerHoldsTheRunUntilTheNameChanges) {
   c->SetSettings(online::Settings{true, true, "Bea", kServer});
   Run(*c, kT0 + 600'100, kT0 + 603'000);
   EXPECT_EQ(net->Count("POST", "/api/runs"), 2);
-  const auto lastUpload = std::find_if(net->log.rbegin(), net->log.rend(), [](auto& r) { return r.method == "POST"; });
+  const auto lastUpload =
+      std::find_if(net->log.rbegin(), net->log.rend(), [](auto& r) { return r.method == "POST"; });
   EXPECT_EQ(HeaderOf(*lastUpload, "X-Zandrolux-Name"), "Bea");
   const auto later = c->TakeNotices();
   ASSERT_EQ(later.size(), 1u);
@@ -511,7 +578,8 @@ TEST_F(WorldClient, AnUnreachableServerIsTriedAgainWithWaitsDoublingToFiveMinute
   Share(*c);
   for (now = kT0; now <= kT0 + 20 * 60'000; now += 16) c->Pump(now);
   // Each try is answered at the Pump that starts it; the waits run 2, 4, 8 ... 256 s, then 300 s.
-  const std::vector<long long> waits = {2000, 4000, 8000, 16000, 32000, 64000, 128000, 256000, 300000, 300000};
+  const std::vector<long long> waits = {2000,  4000,   8000,   16000,  32000,
+                                        64000, 128000, 256000, 300000, 300000};
   ASSERT_GE(tries.size(), waits.size() + 1);
   for (size_t i = 0; i < waits.size(); i++) {
     const long long gap = tries[i + 1] - tries[i];
@@ -527,7 +595,9 @@ TEST_F(WorldClient, RetryAfterIsHonouredAndTheNextTryOutlastsARestart) {
     SCOPED_TRACE(status);
     fs::remove_all(dir + "/outbox");
     net->log.clear();
-    net->reply = [&](const HttpRequest&) { return Answer(status, R"({"error": "busy"})", {{"retry-after", "90"}}); };
+    net->reply = [&](const HttpRequest&) {
+      return Answer(status, R"({"error": "busy"})", {{"retry-after", "90"}});
+    };
     {
       auto c = Sharing();
       Share(*c);
@@ -609,6 +679,24 @@ TEST_F(WorldClient, ARunIsSentOnceWhenTheAnswerToItsUploadIsLost) {
   EXPECT_EQ(later[0].line, "R-1234 accepted: 3rd in the world");
 }
 
+TEST_F(WorldClient, ARunTheServerForgotGoesAgain) {
+  // Its database was renewed between the upload and the verdict.
+  int posts = 0;
+  net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
+    if (r.method == "POST") return Answer(202, posts++ == 0 ? R"({"id": "0f"})" : R"({"id": "00aa11bb"})");
+    if (r.url == std::string(kServer) + "/api/runs/0f")
+      return Answer(404, R"({"error": "no run has this id"})");
+    return Verdicts{}(r);
+  };
+  auto c = Sharing();
+  Share(*c);
+  Run(*c, kT0, kT0 + 10'000);
+  EXPECT_EQ(posts, 2);
+  const auto notices = c->TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].line, "R-1234 accepted: 3rd in the world");
+}
+
 TEST_F(WorldClient, ABadAnswerToAnUploadIsNotTakenForAnId) {
   // An id goes into the next URL: only the server's own hex ids are taken.
   int posts = 0;
@@ -616,7 +704,8 @@ TEST_F(WorldClient, ABadAnswerToAnUploadIsNotTakenForAnId) {
     if (r.method == "POST") {
       posts++;
       if (posts == 1) return Answer(202, R"({"id": "../../admin?x="})");
-      if (posts == 2) return Answer(202, R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])");
+      if (posts == 2)
+        return Answer(202, R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])");
       return Answer(202, R"({"id": "00aa11bb"})");
     }
     return Verdicts{}(r);
@@ -686,7 +775,9 @@ TEST_F(WorldClient, ABoardIsFetchedWhileWantedAtMostEveryTenSecondsWithItsETag) 
 
 TEST_F(WorldClient, TheLastRowsStayWithTheirAgeWhileTheServerIsAway) {
   bool up = true;
-  net->reply = [&](const HttpRequest&) { return up ? Answer(200, kBoardBody, {{"etag", "\"e1\""}}) : Answer(0); };
+  net->reply = [&](const HttpRequest&) {
+    return up ? Answer(200, kBoardBody, {{"etag", "\"e1\""}}) : Answer(0);
+  };
   auto c = Sharing();
   c->WantBoard(18);
   Run(*c, kT0, kT0 + 16);
@@ -748,7 +839,8 @@ TEST_F(WorldClient, ARunIsDownloadedOnDemandUpToEightMebibytes) {
   const std::string run = ReadText(runPath);
   net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
     if (r.url == std::string(kServer) + "/api/runs/0a1b/file") return Answer(200, run);
-    if (r.url == std::string(kServer) + "/api/runs/0c2d/file") return Answer(200, std::string((8 << 20) + 1, 'x'));
+    if (r.url == std::string(kServer) + "/api/runs/0c2d/file")
+      return Answer(200, std::string((8 << 20) + 1, 'x'));
     if (r.url == std::string(kServer) + "/api/runs/0e3f/file") return Answer(200, std::string(8 << 20, 'x'));
     if (r.url == std::string(kServer) + "/api/runs/0bad/file") return Answer(0);
     return Answer(404, R"({"error": "no run on a board has this id"})");
@@ -816,7 +908,8 @@ TEST(WorldRules, EveryGamesFingerprintIsTheServers) {
   for (int g = 1; g <= 26; g++) {
     std::ifstream in(DataPath() + "demos/" + runs::LetterOfGame(g) + ".zxrun", std::ios::binary);
     const std::string demo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(online::RulesFingerprint(g, demo), known.rules[static_cast<size_t>(g - 1)]) << runs::LetterOfGame(g);
+    EXPECT_EQ(online::RulesFingerprint(g, demo), known.rules[static_cast<size_t>(g - 1)])
+        << runs::LetterOfGame(g);
   }
 }
 
