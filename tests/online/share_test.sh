@@ -199,8 +199,9 @@ XDG_DATA_HOME=$work/home2 share "$work/runs/K.zxrun" --name Cy
 # The same run again, with the exchanges traced: the key shows in none of it.
 ZANDROLUX_HTTP_TRACE=1 share "$work/runs/E.zxrun"
 verdicts=$(grep -v '^http ' <<< "$out")
-[ "$code" = 1 ] && [ "$(wc -l <<< "$verdicts")" = 1 ] && grep -q "already on the board" <<< "$verdicts" &&
-  pass "the same run again: $verdicts" || fail "the same run again: $code $out"
+[ "$code" = 0 ] && [ "$(wc -l <<< "$verdicts")" = 1 ] && grep -q "^E-[0-9]* accepted" <<< "$verdicts" &&
+  [ "$(curl -s "$url/api/boards/E" | jq '.rows | length')" = 1 ] &&
+  pass "the same run again: its first verdict, once on the board ($verdicts)" || fail "the same run again: $code $out"
 grep -q "Authorization: (hidden)" <<< "$out" && ! grep -q "$(key)" <<< "$out" &&
   pass "the trace hides the key" || fail "trace: $out"
 stop_server
