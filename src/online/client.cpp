@@ -9,6 +9,7 @@ struct Client::Impl {
   std::string folder;
   std::unique_ptr<Http> http;
   Settings settings;
+  std::string defaultServer;
 };
 
 Client::Client(std::string folder, std::unique_ptr<Http> http) : impl_(std::make_unique<Impl>()) {
@@ -20,7 +21,10 @@ Client::~Client() = default;
 
 const Settings& Client::GetSettings() const { return impl_->settings; }
 void Client::SetSettings(const Settings& settings) { impl_->settings = settings; }
-std::string Client::Server() const { return impl_->settings.server; }
+std::string Client::Server() const {
+  return impl_->settings.server.empty() ? impl_->defaultServer : impl_->settings.server;
+}
+void Client::SetDefaultServer(const std::string& server) { impl_->defaultServer = server; }
 bool Client::Active() const { return false; }
 bool Client::Share(const std::string&, std::string&) { return true; }
 int Client::Waiting() const { return 0; }

@@ -1,18 +1,59 @@
 // Zandrolux in a browser: points the game at its preloaded data and the saves kept in IndexedDB
-// (both set up by the page before this runs), opens the WebGL2 canvas and hands the application to
-// the browser's frame loop. main returns at once; the page keeps the game running.
+// (both set up by the page before this runs), opens the WebGL2 canvas, gives the application its
+// world board client (on the browser's fetch) and hands it to the browser's frame loop. main
+// returns at once; the page keeps the game running.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "app/app.h"
+#include "online/client.h"
 #include "platform/framework.h"
+#include "platform/state_file.h"
 #include "platform/web/web_backend.h"
 
 namespace {
+
 c_MyApp* g_app = nullptr;
+bool g_pageServerKnown = false;
+
+// clang-format off
+// The page's own score server as pre.js found it: -1 while it still asks, else the length of its
+// address ("" for a page from a plain web server), copied into `out` when it fits.
+EM_JS(int, zx_page_server, (char* out, int room), {
+  const server = Module.zxPageServer;
+  if (server === null || server === undefined) return -1;
+  if (server.length <= room) {
+    for (let i = 0; i < server.length; i++) HEAPU8[out + i] = server.charCodeAt(i) & 255;
+  }
+  return server.length;
+});
+// clang-format on
+
+// Once the page knows whether a score server serves it, that server is the world board's unless
+// the player names another.
+void AdoptPageServer(online::Client& client) {
+  char buffer[512];
+  const int length = zx_page_server(buffer, static_cast<int>(sizeof buffer));
+  if (length < 0) return;
+  g_pageServerKnown = true;
+  if (length == 0 || length > static_cast<int>(sizeof buffer)) return;
+  client.SetDefaultServer(std::string(buffer, static_cast<size_t>(length)));
 }
+
+// Once per frame, outside the game's update and draw: the world board's network.
+void FrameChores() {
+  if (g_app == nullptr || !g_app->m_Online) return;
+  online::Client& client = *g_app->m_Online;
+  if (!g_pageServerKnown) AdoptPageServer(client);
+  client.Pump(static_cast<long long>(emscripten_date_now()));
+}
+
+}  // namespace
 
 // For the page's tests and benchmark (Module.zxStatus in pre.js), read only: the screen (1 menu,
 // 10 playing), the game highlighted or played (1..26), whether the loader is still at work, the
@@ -47,6 +88,9 @@ int main() {
   if (!OpenWebCanvas()) return 1;
   // Lives as long as the page: the browser never returns control to main.
   g_app = c_MyApp::m_new();
+  // The world board keeps its settings, key and outbox beside the saved state, in IndexedDB.
+  g_app->m_Online = std::make_unique<online::Client>(savedstate::Folder(), online::MakeHttp());
+  SetWebFrameChores(FrameChores);
   RunWebLoop(*g_app);
   return 0;
 }

@@ -15,15 +15,43 @@ Module.preInit.push(function () {
   addRunDependency('zx-saves');
   FS.syncfs(true, function (err) {
     if (err) console.warn('saved games could not be read from this browser: ' + err);
+    watchSaves();
     removeRunDependency('zx-saves');
   });
 });
+
+// Anything written, renamed or removed in the save folder (the state, kept runs, the world board's
+// settings, player key and outbox) is written to IndexedDB once the code that wrote it has
+// returned to the browser: after the frame or the page event, so a save's temporary file and its
+// rename go together.
+function watchSaves() {
+  const inSaves = (path) => typeof path === 'string' && path.startsWith('/saves/');
+  const touched = () => {
+    if (!Module.zxSyncSoon) Module.zxSyncSoon = setTimeout(Module.zxSync, 0);
+  };
+  const watch = (name, paths) => {
+    const original = FS[name];
+    FS[name] = function () {
+      const result = original.apply(this, arguments);
+      if (paths(arguments)) touched();
+      return result;
+    };
+  };
+  watch('write', (a) => a[0] && inSaves(a[0].path));
+  watch('rename', (a) => inSaves(a[0]) || inSaves(a[1]));
+  watch('unlink', (a) => inSaves(a[0]));
+  watch('rmdir', (a) => inSaves(a[0]));
+  watch('mkdir', (a) => inSaves(a[0]));
+  watch('chmod', (a) => inSaves(a[0]));
+}
 
 // Writes the save folder to IndexedDB; a save made while one is being written is written after it.
 (function () {
   let busy = false, again = false;
   const idle = [];
   Module.zxSync = function () {
+    clearTimeout(Module.zxSyncSoon);
+    Module.zxSyncSoon = 0;
     if (busy) {
       again = true;
       return;
@@ -48,6 +76,47 @@ Module.preInit.push(function () {
     });
   };
 })();
+
+// Whether the page comes from a score server (zandrolux-server --site), whose world board the page
+// then uses unless the player named another: such a server answers /api/boards beside the page
+// with one line per game. Asked once, while the game loads; a plain web server answers no.
+// Module.zxPageServer: null while asking, then the server's address or "".
+(function () {
+  Module.zxPageServer = null;
+  const base = location.href.replace(/[?#].*$/, '').replace(/\/[^/]*$/, '');
+  if (location.protocol !== 'http:' && location.protocol !== 'https:') {
+    Module.zxPageServer = '';
+    return;
+  }
+  fetch(base + '/api/boards', { cache: 'no-store', credentials: 'omit' })
+    .then((r) => (r.ok && (r.headers.get('content-type') || '').includes('json') ? r.json() : null))
+    .then((j) => {
+      Module.zxPageServer = j && Array.isArray(j.games) && j.games.length === 26 ? base : '';
+    })
+    .catch(() => {
+      Module.zxPageServer = '';
+    });
+})();
+
+// The world board's files in the save folder, for the page's tests: world.txt and the outbox's
+// line files (name -> text); the player key is left out.
+Module.zxWorld = function () {
+  const read = (path) => {
+    try {
+      return FS.readFile(path, { encoding: 'utf8' });
+    } catch (e) {
+      return null;
+    }
+  };
+  const outbox = {};
+  try {
+    for (const name of FS.readdir('/saves/zandrolux/outbox')) {
+      if (name.endsWith('.txt')) outbox[name] = read('/saves/zandrolux/outbox/' + name);
+    }
+  } catch (e) {
+  }
+  return { settings: read('/saves/zandrolux/world.txt'), outbox: outbox, server: Module.zxPageServer };
+};
 
 // The saved state string as the game last wrote it ("" before the first save).
 Module.zxState = function () {

@@ -22,6 +22,7 @@ add_executable(zandrolux_web ${ZX_WEB_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/gl/renderer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/gl/sheet.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/input/input_state.cpp
+  ${CMAKE_SOURCE_DIR}/src/online/http_fetch.cpp
   $<TARGET_OBJECTS:zandrolux_core>)
 target_include_directories(zandrolux_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # stb (libstb-dev) is plain headers: the web build reads them through a folder of its own, as the
@@ -33,6 +34,15 @@ endif()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
 file(CREATE_LINK ${ZX_STB_DIR}/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
 target_include_directories(zandrolux_web SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb-include)
+# nlohmann-json (nlohmann-json3-dev), which the world board's client reads answers with, likewise.
+find_path(ZX_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+if(NOT ZX_JSON_DIR)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: install nlohmann-json3-dev (scripts/install-deps)")
+endif()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${ZX_JSON_DIR}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
+target_include_directories(zandrolux_core SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
+target_include_directories(zandrolux_web SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
 # calloc.cpp clears with one bulk-memory instruction; malloc must stay a plain call there, or the
 # compiler would fold malloc and the clearing back into a call to calloc itself.
 set_source_files_properties(${ZX_WEB_DIR}/calloc.cpp PROPERTIES COMPILE_OPTIONS "-mbulk-memory;-fno-builtin-malloc")
