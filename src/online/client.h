@@ -79,6 +79,8 @@ class Client {
   int Waiting() const;  // runs in the outbox without a verdict yet
 
   // Once per frame: uploads, polls verdicts, fetches what was asked for. Never blocks.
+  // `nowMs` (here and in Board) is the wall clock in milliseconds since 1970: the time of an
+  // upload's next try is kept in the outbox, so a wait holds across restarts.
   void Pump(long long nowMs);
 
   // Boards: asked for while shown; refreshed at most every few seconds, cheaply (ETag).

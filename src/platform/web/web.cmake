@@ -34,15 +34,6 @@ endif()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
 file(CREATE_LINK ${ZX_STB_DIR}/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
 target_include_directories(zandrolux_web SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/stb-include)
-# nlohmann-json (nlohmann-json3-dev), which the world board's client reads answers with, likewise.
-find_path(ZX_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
-if(NOT ZX_JSON_DIR)
-  message(FATAL_ERROR "nlohmann/json.hpp not found: install nlohmann-json3-dev (scripts/install-deps)")
-endif()
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
-file(CREATE_LINK ${ZX_JSON_DIR}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
-target_include_directories(zandrolux_core SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
-target_include_directories(zandrolux_web SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
 # calloc.cpp clears with one bulk-memory instruction; malloc must stay a plain call there, or the
 # compiler would fold malloc and the clearing back into a call to calloc itself.
 set_source_files_properties(${ZX_WEB_DIR}/calloc.cpp PROPERTIES COMPILE_OPTIONS "-mbulk-memory;-fno-builtin-malloc")
