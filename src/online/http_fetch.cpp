@@ -1,7 +1,8 @@
 // The browser page's network for the world board: the browser's own fetch(), started at once and
 // picked up by polling, so no frame ever waits for the server. The page keeps each answer until
 // the client asks for it; an answer larger than kMaxAnswer is cut off as it arrives (the whole
-// exchange fails), and a request that takes longer than its timeout is abandoned.
+// exchange fails), a request that takes longer than its timeout is abandoned, redirects are not
+// followed and only http and https addresses are used.
 //
 // Header names and values cross as bytes (one character per byte in JavaScript), so a name typed
 // in UTF-8 reaches the server as the same bytes the desktop would send.
@@ -56,18 +57,28 @@ EM_JS(void, zx_fetch_start, (int ticket, const char* method, int methodLen, cons
     finish(0, "the request cannot be sent: a header is not valid", "", [], 0);
     return;
   }
-  const init = { method: verb, headers: sent, cache: "no-store", credentials: "omit", redirect: "follow" };
+  const scheme = address.slice(0, 8).toLowerCase();
+  if (!scheme.startsWith("http:") && !scheme.startsWith("https:")) {
+    finish(0, "only http and https addresses are used", "", [], 0);
+    return;
+  }
+  // A redirect is not followed (an upload would turn into a GET): the address set is the one used.
+  const init = { method: verb, headers: sent, cache: "no-store", credentials: "omit", redirect: "manual" };
   if (verb !== "GET" && verb !== "HEAD") init.body = HEAPU8.slice(body, body + bodyLen);
   const controller = new AbortController();
   init.signal = controller.signal;
   let why = "";
   const timer = setTimeout(() => {
-    why = "no answer within " + Math.round(timeoutMs / 1000) + " s";
+    why = "the server did not answer in time";
     controller.abort();
   }, timeoutMs);
-  const tooLarge = "the answer is larger than " + (cap >> 20) + " MiB";
+  const tooLarge = "the server's answer is larger than " + (cap >> 20) + " MiB";
   (async () => {
     const response = await fetch(address, init);
+    if (response.type === "opaqueredirect") {
+      why = "the server sent the request elsewhere (a redirect): set its final address";
+      throw new Error(why);
+    }
     let head = "";
     response.headers.forEach((value, name) => { head += name.toLowerCase() + "\n" + value + "\n"; });
     const length = Number(response.headers.get("content-length") || "0");

@@ -57,7 +57,9 @@ void FrameChores() {
 
 // For the page's tests and benchmark (Module.zxStatus in pre.js), read only: the screen (1 menu,
 // 10 playing), the game highlighted or played (1..26), whether the loader is still at work, the
-// score, that game's best and most recent recorded scores, and the fingers the game sees down.
+// score, that game's best and most recent recorded scores, the fingers the game sees down, and
+// the world board: whether a server is set, whether the player shares, runs waiting in the
+// outbox, and the highlighted game's board as the client holds it (state, rows, the player's rank).
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_status(int what) {
   if (g_app == nullptr) return -1;
   const int game = g_app->m_Game >= 1 && g_app->m_Game <= 26 ? g_app->m_Game : 1;
@@ -72,6 +74,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zx_status(int what) {
       int fingers = 0;
       for (int i = 0; i < 10; i++) fingers += g_app->m_TouchDown[i] != 0 ? 1 : 0;
       return fingers;
+    }
+    case 7: return g_app->m_Online && !g_app->m_Online->Server().empty() ? 1 : 0;
+    case 8: return g_app->m_Online && g_app->m_Online->Active() ? 1 : 0;
+    case 9: return g_app->m_Online ? g_app->m_Online->Waiting() : 0;
+    case 10:
+    case 11:
+    case 12: {
+      if (!g_app->m_Online) return -1;
+      const online::WorldBoard b = g_app->m_Online->Board(game, static_cast<long long>(emscripten_date_now()));
+      if (what == 10) return static_cast<int>(b.state);
+      if (what == 11) return static_cast<int>(b.rows.size());
+      return b.hasYou ? b.yourRank : 0;
     }
     default: return -1;
   }

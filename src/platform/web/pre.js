@@ -71,7 +71,7 @@ function watchSaves() {
   // Resolves once everything saved so far is in IndexedDB.
   Module.zxSaved = function () {
     return new Promise(function (resolve) {
-      if (busy) idle.push(resolve);
+      if (busy || Module.zxSyncSoon) idle.push(resolve);
       else resolve();
     });
   };
@@ -139,12 +139,16 @@ Module.zxRuns = function () {
 // Where the game is, for the page's tests and benchmark: screen (1 menu, 10 playing), game (1..26),
 // loading (true while the loader works), score, best and recent (that game's recorded scores),
 // fingers (touches the game sees down), frames drawn, updates run and sprite sheets decoded so
-// far; null until the game has started.
+// far, and the world board (world: a server is set, sharing: the player shares, outbox: runs
+// waiting for their verdict, board: the game's world board as held, 0 none 1 loading 2 shown
+// 3 out of reach, rows: its rows, rank: the player's world rank or 0); null until the game has
+// started.
 Module.zxStatus = function () {
   if (!Module.calledRun) return null;  // the game has not started yet
   const s = Module._zx_status;
   return {
     screen: s(0), game: s(1), loading: s(2) !== 0, score: s(3), best: s(4), recent: s(5), fingers: s(6),
     frames: Module._zx_frames_shown(), updates: Module._zx_updates_run(), sheets: Module._zx_sheets_decoded(),
+    world: s(7) !== 0, sharing: s(8) !== 0, outbox: s(9), board: s(10), rows: s(11), rank: s(12),
   };
 };

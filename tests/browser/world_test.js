@@ -1,0 +1,194 @@
+// The page served by the score server itself (zandrolux-server --site), played in a real browser:
+// the page finds its server on its own, a game of N ends in the best ten and its run is shared
+// (the player opts in and names themselves), it waits in the outbox while the server is away, a
+// reload keeps it, it arrives once the server is back and the server accepts it, and the world
+// board shows it.
+// usage: node world_test.js SERVER_EXECUTABLE SITE_FOLDER WORK_FOLDER
+'use strict';
+const { spawn } = require('child_process');
+const path = require('path');
+const { launch, newPage, status, waitFor, openMenu, highlight, startGame, MENU } = require('./driver.js');
+
+const GAME_N = 14;
+const NAME = 'Tester';
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`   ${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// The score server on 127.0.0.1: a free port the first time, the same one when started again.
+class ScoreServer {
+  constructor(exe, site, db) {
+    this.exe = exe;
+    this.site = site;
+    this.db = db;
+    this.port = 0;
+    this.child = null;
+  }
+
+  async start() {
+    const child = spawn(this.exe, ['--site', this.site, '--listen', `127.0.0.1:${this.port}`, '--db', this.db],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    this.child = child;
+    let said = '';
+    const port = await new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`the score server did not start: ${said}`)), 20000);
+      const hear = (chunk) => {
+        said += chunk;
+        const m = said.match(/serving http:\/\/127\.0\.0\.1:(\d+)\//);
+        if (m) {
+          clearTimeout(timer);
+          resolve(Number(m[1]));
+        }
+      };
+      child.stdout.on('data', hear);
+      child.stderr.on('data', hear);
+      child.on('exit', (code) => reject(new Error(`the score server ended (${code}): ${said}`)));
+    });
+    this.port = port;
+    return `http://127.0.0.1:${port}`;
+  }
+
+  async stop() {
+    if (!this.child) return;
+    const child = this.child;
+    this.child = null;
+    if (child.exitCode !== null) return;
+    const ended = new Promise((resolve) => child.on('exit', resolve));
+    child.kill('SIGTERM');
+    await ended;
+  }
+
+  async get(what) {
+    const r = await fetch(`http://127.0.0.1:${this.port}${what}`);
+    return { status: r.status, json: r.ok ? await r.json() : null };
+  }
+}
+
+// The world board's files as the page keeps them (the outbox's line files by name).
+async function world(page) {
+  return page.evaluate(() => Module.zxWorld());
+}
+
+// The fields of an outbox line file.
+function fields(text) {
+  const out = {};
+  for (const line of (text || '').split('\n')) {
+    const eq = line.indexOf('=');
+    if (eq > 0) out[line.slice(0, eq)] = line.slice(eq + 1);
+  }
+  return out;
+}
+
+async function until(what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+// Plays N with its zoom held until it ends on its own; returns the menu's status after it.
+async function playN(page) {
+  await startGame(page, GAME_N);
+  await page.keyboard.down('Space');
+  const last = await waitFor(page, 'the end of game N', (s) => s.screen === MENU, 150);
+  await page.keyboard.up('Space');
+  return last;
+}
+
+async function run(exe, site, work) {
+  const server = new ScoreServer(exe, site, path.join(work, 'scores.sqlite'));
+  const base = await server.start();
+  const browser = await launch();
+  try {
+    const page = await newPage(browser);
+    await openMenu(page, `${base}/`);
+    const first = await waitFor(page, 'the page finding its score server', (s) => s.world, 10);
+    const files = await world(page);
+    check(first.world && files.server === base && files.settings === null,
+      `the page served by the score server uses it (${files.server}), without writing it down`);
+    check(!first.sharing && first.outbox === 0, 'nothing is shared before the player says so');
+
+    // The server takes no runs for a while (the page blocks its uploads, so the page itself can
+    // still be reloaded from it): the run the player shares waits in the outbox.
+    const block = (route) => route.abort('connectionrefused');
+    await page.route('**/api/runs**', block);
+    const played = await playN(page);
+    check(played.score > 0 && played.best === played.score, `game N ends with a best of ${played.score}`);
+    const runs = await page.evaluate(() => Module.zxRuns());
+    const kept = runs.find((name) => name.startsWith(`N-${played.score}-`));
+    check(!!kept, `its run is kept (${kept})`);
+
+    await optIn(page, kept);
+    const waiting = await until('an upload tried and failed', async () => {
+      const w = await world(page);
+      const entry = Object.values(w.outbox).map(fields).find((f) => Number(f.attempts) >= 2);
+      return entry ? { w, entry } : null;
+    }, 30);
+    const sharing = await status(page);
+    check(sharing.sharing && sharing.outbox === 1 && waiting.entry.state === 'waiting',
+      `with no way to the server the run waits in the outbox (${waiting.entry.attempts} tries, state ${waiting.entry.state})`);
+    await page.evaluate(() => Module.zxSaved());
+
+    // A reload finds the run still waiting; the server, stopped and started meanwhile, then takes it.
+    await openMenu(page, null);
+    const reloaded = await world(page);
+    const names = Object.keys(reloaded.outbox);
+    const entry = fields(reloaded.outbox[names[0]]);
+    check(names.length === 1 && names[0] === kept.replace(/\.zxrun$/, '.txt') && entry.state === 'waiting' &&
+          Number(entry.attempts) >= 2,
+      `a reload keeps the outbox (${names.join(', ')}: ${entry.state}, ${entry.attempts} tries)`);
+    check(/(^|\n)share=on(\n|$)/.test(reloaded.settings) && reloaded.settings.includes(`name=${NAME}`),
+      'and the player\'s choice to share, with their name');
+    await server.stop();
+    await server.start();
+    await page.unroute('**/api/runs**', block);
+    const arrived = await until('the run accepted', async () => {
+      const w = await world(page);
+      const f = Object.values(w.outbox).map(fields)[0];
+      return f && f.state === 'accepted' ? f : null;
+    }, 60);
+    check(Number(arrived.rank) === 1, `once the server is back the run arrives and is accepted (rank ${arrived.rank})`);
+    const board = await server.get('/api/boards/N');
+    const rows = board.json ? board.json.rows : [];
+    check(rows.length === 1 && rows[0].name === NAME && rows[0].score === played.score,
+      `the server's board of N holds it once: ${rows.map((r) => `${r.name} ${r.score}`).join(', ')}`);
+    check(page.errors.length === 0, `no errors on the page${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+}
+
+// The player says yes to sharing and gives a name. Until the menus ask, the test puts the same
+// in the save folder as the question would: sharing on, the name, and the kept run in the outbox.
+async function optIn(page, kept) {
+  await page.evaluate(([name, run]) => {
+    FS.writeFile('/saves/zandrolux/world.txt', `share=on\nasked=yes\nname=${name}\n`);
+    try {
+      FS.mkdir('/saves/zandrolux/outbox');
+    } catch (e) {
+    }
+    FS.writeFile(`/saves/zandrolux/outbox/${run}`, FS.readFile(`/saves/zandrolux/runs/${run}`));
+  }, [NAME, kept]);
+  await page.evaluate(() => Module.zxSaved());
+  await openMenu(page, null);
+}
+
+run(process.argv[2], process.argv[3], process.argv[4]).then(
+  () => {
+    if (failures) {
+      console.log(`world board browser test: ${failures} check(s) failed`);
+      process.exit(1);
+    }
+    console.log('world board browser test: passed');
+  },
+  (e) => {
+    console.log(`world board browser test: ${e.message}`);
+    process.exit(1);
+  });
