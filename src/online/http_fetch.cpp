@@ -1,8 +1,8 @@
-// The browser page's network for the world board: the browser's own fetch(), started at once and
-// picked up by polling, so no frame ever waits for the server. The page keeps each answer until
-// the client asks for it; an answer larger than kMaxAnswer is cut off as it arrives (the whole
-// exchange fails), a request that takes longer than its timeout is abandoned, redirects are not
-// followed and only http and https addresses are used.
+// The browser page's network for the world board: the browser's own fetch() (Module.zxFetch in
+// pre.js), started at once and picked up by polling, so no frame ever waits for the server. The
+// page keeps each answer until the client asks for it; an answer larger than kMaxAnswer is cut
+// off as it arrives (the whole exchange fails), a request that takes longer than its timeout is
+// abandoned, redirects are not followed and only http and https addresses are used.
 //
 // Header names and values cross as bytes (one character per byte in JavaScript), so a name typed
 // in UTF-8 reaches the server as the same bytes the desktop would send.
@@ -20,8 +20,8 @@ constexpr int kMaxAnswer = 8 << 20;  // 8 MiB: a run file or a board is far smal
 
 // clang-format off
 
-// Starts one exchange; its outcome waits in Module.zxFetches under `ticket` until taken.
-// `headers` is "name\nvalue\n" pairs.
+// Starts one exchange through Module.zxFetch (pre.js); its outcome waits in Module.zxFetches under
+// `ticket` until taken. `headers` is "name\nvalue\n" pairs.
 EM_JS(void, zx_fetch_start, (int ticket, const char* method, int methodLen, const char* url, int urlLen,
                              const char* headers, int headersLen, const char* body, int bodyLen,
                              int timeoutMs, int cap), {
@@ -30,83 +30,12 @@ EM_JS(void, zx_fetch_start, (int ticket, const char* method, int methodLen, cons
     for (let i = 0; i < n; i++) s += String.fromCharCode(HEAPU8[p + i]);
     return s;
   };
-  const fetches = Module.zxFetches || (Module.zxFetches = new Map());
-  const entry = { done: false, status: 0, error: "", headers: "", body: new Uint8Array(0) };
-  fetches.set(ticket, entry);
-  const finish = (status, error, head, chunks, size) => {
-    if (entry.done) return;
-    entry.done = true;
-    entry.status = status;
-    entry.error = error;
-    entry.headers = head;
-    const whole = new Uint8Array(size);
-    let at = 0;
-    for (const c of chunks) {
-      whole.set(c, at);
-      at += c.length;
-    }
-    entry.body = whole;
-  };
-  const verb = bytes(method, methodLen);
-  const address = bytes(url, urlLen);
   const lines = bytes(headers, headersLen).split("\n");
-  const sent = new Headers();
-  try {
-    for (let i = 0; i + 1 < lines.length; i += 2) sent.append(lines[i], lines[i + 1]);
-  } catch (e) {
-    finish(0, "the request cannot be sent: a header is not valid", "", [], 0);
-    return;
-  }
-  const scheme = address.slice(0, 8).toLowerCase();
-  if (!scheme.startsWith("http:") && !scheme.startsWith("https:")) {
-    finish(0, "only http and https addresses are used", "", [], 0);
-    return;
-  }
-  // A redirect is not followed (an upload would turn into a GET): the address set is the one used.
-  const init = { method: verb, headers: sent, cache: "no-store", credentials: "omit", redirect: "manual" };
-  if (verb !== "GET" && verb !== "HEAD") init.body = HEAPU8.slice(body, body + bodyLen);
-  const controller = new AbortController();
-  init.signal = controller.signal;
-  let why = "";
-  const timer = setTimeout(() => {
-    why = "the server did not answer in time";
-    controller.abort();
-  }, timeoutMs);
-  const tooLarge = "the server's answer is larger than " + (cap >> 20) + " MiB";
-  (async () => {
-    const response = await fetch(address, init);
-    if (response.type === "opaqueredirect") {
-      why = "the server sent the request elsewhere (a redirect): set its final address";
-      throw new Error(why);
-    }
-    let head = "";
-    response.headers.forEach((value, name) => { head += name.toLowerCase() + "\n" + value + "\n"; });
-    const length = Number(response.headers.get("content-length") || "0");
-    if (length > cap) {
-      why = tooLarge;
-      controller.abort();
-      throw new Error(why);
-    }
-    const chunks = [];
-    let size = 0;
-    if (response.body) {
-      const reader = response.body.getReader();
-      for (;;) {
-        const part = await reader.read();
-        if (part.done) break;
-        size += part.value.length;
-        if (size > cap) {
-          why = tooLarge;
-          controller.abort();
-          throw new Error(why);
-        }
-        chunks.push(part.value);
-      }
-    }
-    finish(response.status, "", head, chunks, size);
-  })().catch((e) => {
-    finish(0, why || "the server could not be reached", "", [], 0);
-  }).finally(() => clearTimeout(timer));
+  const pairs = [];
+  for (let i = 0; i + 1 < lines.length; i += 2) pairs.push([lines[i], lines[i + 1]]);
+  const fetches = Module.zxFetches || (Module.zxFetches = new Map());
+  fetches.set(ticket, Module.zxFetch(bytes(method, methodLen), bytes(url, urlLen), pairs,
+                                     HEAPU8.slice(body, body + bodyLen), timeoutMs, cap));
 });
 
 // -1: no such ticket; 0: under way; 1: answered, with the status and the sizes of the error line,

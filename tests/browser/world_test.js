@@ -158,11 +158,43 @@ async function run(exe, site, work) {
     const rows = board.json ? board.json.rows : [];
     check(rows.length === 1 && rows[0].name === NAME && rows[0].score === played.score,
       `the server's board of N holds it once: ${rows.map((r) => `${r.name} ${r.score}`).join(', ')}`);
+    await transport(page, server, base, rows[0].run);
     check(page.errors.length === 0, `no errors on the page${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
   } finally {
     await browser.close();
     await server.stop();
   }
+}
+
+// The page's fetch as the world board's client uses it (Module.zxFetch): the player's key and a
+// board's ETag go with the request, the ETag and a 304 come back, and an answer too large, one
+// too late or an address of another kind fail in one line.
+async function transport(page, server, base, run) {
+  const exchange = (method, url, headers, timeoutMs, cap) => page.evaluate(async ([m, u, h, t, c]) => {
+    const e = Module.zxFetch(m, u, h, new Uint8Array(0), t, c);
+    while (!e.done) await new Promise((r) => setTimeout(r, 20));
+    const head = {};
+    const lines = e.headers.split('\n');
+    for (let i = 0; i + 1 < lines.length; i += 2) head[lines[i]] = lines[i + 1];
+    return { status: e.status, error: e.error, headers: head, body: new TextDecoder().decode(e.body) };
+  }, [method, url, headers, timeoutMs, cap]);
+  const key = await page.evaluate(() => FS.readFile('/saves/zandrolux/player.key', { encoding: 'utf8' }).trim());
+  const mine = [['Authorization', `Bearer ${key}`]];
+  const board = await exchange('GET', `${base}/api/boards/N`, mine, 10000, 8 << 20);
+  const you = board.status === 200 ? JSON.parse(board.body).you : null;
+  check(you && you.name === NAME && you.rank === 1 && /^"[^"]+"$/.test(board.headers.etag || ''),
+    `fetch carries the player's key: the board names them (${you && you.name}, rank ${you && you.rank}), with its ETag`);
+  const again = await exchange('GET', `${base}/api/boards/N`, [...mine, ['If-None-Match', board.headers.etag]], 10000, 8 << 20);
+  check(again.status === 304 && again.body === '', `the same board asked with its ETag is not sent again (${again.status})`);
+  const big = await exchange('GET', `${base}/api/runs/${run}/file`, [], 10000, 100);
+  check(big.status === 0 && big.error === "the server's answer is larger than 100 bytes",
+    `an answer over the size cap fails (${big.error})`);
+  server.child.kill('SIGSTOP');
+  const late = await exchange('GET', `${base}/api/boards`, [], 500, 8 << 20);
+  server.child.kill('SIGCONT');
+  check(late.status === 0 && late.error === 'the server did not answer in time', `a server that does not answer fails in time (${late.error})`);
+  const other = await exchange('GET', 'file:///etc/hostname', [], 10000, 8 << 20);
+  check(other.status === 0 && other.error === 'only http and https addresses are used', `another kind of address fails (${other.error})`);
 }
 
 // The player says yes to sharing and gives a name. Until the menus ask, the test puts the same

@@ -77,6 +77,85 @@ function watchSaves() {
   };
 })();
 
+// One HTTP exchange for the world board's client (online/http_fetch.cpp), which polls the object
+// returned until `done`: then `status` (0 when the server was not reached, `error` saying why),
+// `headers` ("name\nvalue\n" pairs, names in lower case) and `body` (bytes). Header names and
+// values are bytes, one character each, as HTTP carries them. An answer larger than `cap` bytes
+// fails as it arrives; so does one that takes longer than `timeoutMs`. No redirect is followed
+// (an upload would turn into a GET), and only http and https addresses are used.
+Module.zxFetch = function (method, url, headerPairs, body, timeoutMs, cap) {
+  const entry = { done: false, status: 0, error: '', headers: '', body: new Uint8Array(0) };
+  const finish = (status, error, head, chunks, size) => {
+    if (entry.done) return;
+    entry.done = true;
+    entry.status = status;
+    entry.error = error;
+    entry.headers = head;
+    const whole = new Uint8Array(size);
+    let at = 0;
+    for (const c of chunks) {
+      whole.set(c, at);
+      at += c.length;
+    }
+    entry.body = whole;
+  };
+  const scheme = url.slice(0, 8).toLowerCase();
+  if (!scheme.startsWith('http://') && !scheme.startsWith('https://')) {
+    finish(0, 'only http and https addresses are used', '', [], 0);
+    return entry;
+  }
+  const sent = new Headers();
+  try {
+    for (const pair of headerPairs) sent.append(pair[0], pair[1]);
+  } catch (e) {
+    finish(0, 'the request cannot be sent: a header is not valid', '', [], 0);
+    return entry;
+  }
+  const controller = new AbortController();
+  const init = {
+    method: method, headers: sent, cache: 'no-store', credentials: 'omit', redirect: 'manual',
+    signal: controller.signal,
+  };
+  if (method !== 'GET' && method !== 'HEAD') init.body = body;
+  let why = '';
+  const timer = setTimeout(() => {
+    why = 'the server did not answer in time';
+    controller.abort();
+  }, timeoutMs);
+  const tooLarge = "the server's answer is larger than " +
+                   (cap >= 1048576 ? (cap / 1048576).toFixed(0) + ' MiB' : cap + ' bytes');
+  const fail = (line) => {
+    why = line;
+    controller.abort();
+    throw new Error(line);
+  };
+  (async () => {
+    const response = await fetch(url, init);
+    if (response.type === 'opaqueredirect') fail('the server sent the request elsewhere (a redirect): set its final address');
+    let head = '';
+    response.headers.forEach((value, name) => {
+      head += name.toLowerCase() + '\n' + value + '\n';
+    });
+    if (Number(response.headers.get('content-length') || '0') > cap) fail(tooLarge);
+    const chunks = [];
+    let size = 0;
+    if (response.body) {
+      const reader = response.body.getReader();
+      for (;;) {
+        const part = await reader.read();
+        if (part.done) break;
+        size += part.value.length;
+        if (size > cap) fail(tooLarge);
+        chunks.push(part.value);
+      }
+    }
+    finish(response.status, '', head, chunks, size);
+  })()
+    .catch(() => finish(0, why || 'the server could not be reached', '', [], 0))
+    .finally(() => clearTimeout(timer));
+  return entry;
+};
+
 // Whether the page comes from a score server (zandrolux-server --site), whose world board the page
 // then uses unless the player named another: such a server answers /api/boards beside the page
 // with one line per game. Asked once, while the game loads; a plain web server answers no.
