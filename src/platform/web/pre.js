@@ -43,6 +43,10 @@ function watchSaves() {
   watch('rmdir', (a) => inSaves(a[0]));
   watch('mkdir', (a) => inSaves(a[0]));
   watch('chmod', (a) => inSaves(a[0]));
+  // A tab closed right after a save still gets the chance to write it.
+  addEventListener('pagehide', () => {
+    if (Module.zxSyncSoon) Module.zxSync();
+  });
 }
 
 // Writes the save folder to IndexedDB; a save made while one is being written is written after it.
