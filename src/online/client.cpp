@@ -26,6 +26,8 @@
 #include <utility>
 
 #include "app/runs.h"
+#include "online/rules.h"
+#include "platform/framework.h"
 
 namespace online {
 
@@ -45,16 +47,16 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr long long kFirstWaitMs = 2000;          // the first wait after a failed try; it doubles
+constexpr long long kFirstWaitMs = 2000;  // the first wait after a failed try; it doubles
 constexpr long long kLongestWaitMs = 5 * 60 * 1000;
 constexpr long long kLongestRetryAfterMs = 60 * 60 * 1000;  // a server may not park us for days
-constexpr long long kFirstPollMs = 1000;          // a verdict is asked for again after this, doubling
+constexpr long long kFirstPollMs = 1000;  // a verdict is asked for again after this, doubling
 constexpr long long kLongestPollMs = 30 * 1000;
-constexpr long long kBoardEveryMs = 10 * 1000;    // a shown board is fetched again at most this often
-constexpr size_t kRunFileCap = size_t{8} << 20;   // a world run to watch
-constexpr size_t kAnswerCap = size_t{64} << 10;   // a board or a verdict is a few hundred bytes
+constexpr long long kBoardEveryMs = 10 * 1000;   // a shown board is fetched again at most this often
+constexpr size_t kRunFileCap = size_t{8} << 20;  // a world run to watch
+constexpr size_t kAnswerCap = size_t{64} << 10;  // a board or a verdict is a few hundred bytes
 constexpr size_t kSettingsCap = size_t{64} << 10;
-constexpr size_t kLineCap = 160;                  // a server's line shown to the player
+constexpr size_t kLineCap = 160;  // a server's line shown to the player
 constexpr size_t kDownloadsKept = 3;
 constexpr const char* kAlreadyOnBoard = "this run is already on the board";
 
@@ -104,7 +106,9 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 std::string folderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+  return slash == std::string::npos ? std::string(".")
+         : slash == 0               ? std::string("/")
+                                    : path.substr(0, slash);
 }
 
 void syncFolder(const std::string& dir) {
@@ -138,7 +142,10 @@ std::string writeTemporary(const std::string& path, const std::string& bytes) {
 }
 
 // Temporary file, then rename: a crash leaves the old file or the new one, never half of one.
+long long g_writes = 0;  // see Client::Writes
+
 bool writeAtomic(const std::string& path, const std::string& bytes, std::string& why) {
+  g_writes++;
   const std::string tmp = writeTemporary(path, bytes);
   if (tmp.empty() || rename(tmp.c_str(), path.c_str()) != 0) {
     why = std::strerror(errno);
@@ -202,7 +209,8 @@ std::string oneLine(const std::string& s, size_t cap) {
 
 bool isKey(const std::string& s) {
   if (s.size() != 64) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool randomBytes(unsigned char* out, size_t n) {
@@ -227,7 +235,8 @@ bool loadKey(const std::string& folder, bool make, std::string& key) {
   const std::string path = folder + "player.key";
   std::string text;
   if (readWhole(path, 1024, text)) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+      text.pop_back();
     if (isKey(text)) {
       key = text;
       return true;
@@ -248,6 +257,7 @@ bool loadKey(const std::string& folder, bool make, std::string& key) {
     made += kHex[b & 15];
   }
   std::fill(bits, bits + sizeof bits, 0);
+  g_writes++;
   const std::string tmp = writeTemporary(path, made + "\n");
   if (tmp.empty()) return false;
   chmod(tmp.c_str(), 0600);
@@ -310,7 +320,8 @@ bool intField(const json& j, const char* name, long long& out) {
     out = it->get<long long>();
     return true;
   }
-  if (it->is_number_unsigned() && it->get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX)) {
+  if (it->is_number_unsigned() &&
+      it->get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX)) {
     out = static_cast<long long>(it->get<unsigned long long>());
     return true;
   }
@@ -320,7 +331,8 @@ bool intField(const json& j, const char* name, long long& out) {
 // A run's id on the server: it goes into a URL, so only what the server makes is taken.
 bool validId(const std::string& id) {
   if (id.empty() || id.size() > 32) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return std::all_of(id.begin(), id.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // The "error" line of a refusal, or a plain one when the answer holds none.
@@ -333,7 +345,9 @@ std::string errorLine(const HttpResponse& r) {
   return "the world board refused it (HTTP " + std::to_string(r.status) + ")";
 }
 
-bool retryable(int status) { return status == 0 || status == 408 || status == 429 || status >= 500; }
+bool retryable(int status) {
+  return status == 0 || status == 408 || status == 429 || status >= 500;
+}
 
 // Retry-After in seconds (the date form is left to the backoff); -1 when there is none.
 long long retryAfterMs(const HttpResponse& r) {
@@ -351,7 +365,11 @@ long long backoffMs(int failures) {
 
 std::string ordinal(int n) {
   const int tens = n % 100, ones = n % 10;
-  const char* suffix = (tens >= 11 && tens <= 13) ? "th" : ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
+  const char* suffix = (tens >= 11 && tens <= 13) ? "th"
+                       : ones == 1                ? "st"
+                       : ones == 2                ? "nd"
+                       : ones == 3                ? "rd"
+                                                  : "th";
   return std::to_string(n) + suffix;
 }
 
@@ -387,9 +405,9 @@ struct Client::Impl {
     int rank = 0;
     std::string line;
     bool shown = false;
-    std::string held;   // the name the server would not take for it: it waits for another one
+    std::string held;    // the name the server would not take for it: it waits for another one
     bool tried = false;  // an upload went out and its answer never came: the server may hold it
-    int ticket = 0;      // in memory: the request under way
+    std::string rules;   // the rules of the build that kept it (X-Zandrolux-Rules)
     int polls = 0;       // in memory: verdicts asked for since the upload
   };
 
@@ -418,7 +436,8 @@ struct Client::Impl {
   std::string folder;
   std::unique_ptr<Http> http;
   Settings settings;
-  std::string claimed;  // the name the server is known to have taken for this key
+  std::string claimed;    // the name the server is known to have taken for this key
+  std::string claimedAt;  // that server: another one has yet to hear the name
   std::vector<std::pair<std::string, std::string>> otherLines;  // world.txt lines of other versions
   std::string envServer;
   std::string defaultServer;  // the page's own score server in the browser, "" elsewhere
@@ -426,10 +445,10 @@ struct Client::Impl {
 
   std::vector<Entry> outbox;
   int outboxTicket = 0;
-  std::string outboxBusy;     // the entry the request under way is for
-  bool uploading = false;     // that request is an upload, not a verdict
-  std::string nameSent;       // the name the upload under way claims, "" for none
-  long long outboxGate = 0;   // no server was found: nothing of the outbox goes before this
+  std::string outboxBusy;            // the entry the request under way is for
+  bool uploading = false;            // that request is an upload, not a verdict
+  std::string nameSent;              // the name the upload under way claims, "" for none
+  long long outboxGate = 0;          // no server was found: nothing of the outbox goes before this
   std::vector<Notice> extraNotices;  // notices with no entry to remove (a name refused)
 
   BoardCache boards[27];
@@ -437,9 +456,13 @@ struct Client::Impl {
   long long downloadOrder = 0;
 
   long long nextDue = 0;  // Pump has nothing to do before this while no request is under way
+  bool firstPump = true;
   int inFlight = 0;
 
+  std::string rules[27];  // each game's rules fingerprint, once worked out
+
   std::string outboxFolder() const { return folder + "outbox/"; }
+  const std::string& rulesOf(int game);
   std::string server() const;
   bool active() const { return !folder.empty() && settings.share && !server().empty(); }
 
@@ -467,10 +490,31 @@ std::string Client::Impl::server() const {
   // address typed without one ("127.0.0.1:8080") is a web address.
   if (!s.empty() && s.find("://") == std::string::npos) s = "http://" + s;
   if (s.rfind("http://", 0) != 0 && s.rfind("https://", 0) != 0) return "";
-  if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; })) {
+  if (std::any_of(s.begin(), s.end(),
+                  [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; })) {
     return "";
   }
   return s;
+}
+
+// The rules this build plays game `game` under, from the demo it ships ("" when unknown).
+const std::string& Client::Impl::rulesOf(int game) {
+  static const std::string none;
+  if (game < 1 || game > 26) return none;
+  std::string& r = rules[game];
+  if (r.empty()) {
+    std::string demo;
+    runs::Run run;
+    std::string error;
+    // Without its demo this build cannot say: the run then goes without, and the server judges
+    // it by its own rules.
+    if (readWhole(DataPath() + "demos/" + runs::LetterOfGame(game) + ".zxrun",
+                  runs::kMaxRunBytes + runs::kMaxStartBytes + 4096, demo) &&
+        runs::Decode(std::vector<uint8_t>(demo.begin(), demo.end()), "the demo", run, error)) {
+      r = RulesFingerprint(game, demo);
+    }
+  }
+  return r;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -491,6 +535,8 @@ void Client::Impl::loadSettings() {
       settings.server = v;
     } else if (k == "claimed") {
       claimed = v;
+    } else if (k == "claimedat") {
+      claimedAt = v;
     } else {
       otherLines.emplace_back(k, v);
     }
@@ -506,9 +552,9 @@ bool Client::Impl::saveSettings() {
     return out;
   };
   std::string text = std::string("share=") + (settings.share ? "on" : "off") + "\n" +
-                     "asked=" + (settings.asked ? "yes" : "no") + "\n" + "name=" + clean(settings.name) + "\n" +
-                     "server=" + clean(settings.server) + "\n";
-  if (!claimed.empty()) text += "claimed=" + clean(claimed) + "\n";
+                     "asked=" + (settings.asked ? "yes" : "no") + "\n" + "name=" + clean(settings.name) +
+                     "\n" + "server=" + clean(settings.server) + "\n";
+  if (!claimed.empty()) text += "claimed=" + clean(claimed) + "\nclaimedat=" + clean(claimedAt) + "\n";
   for (const auto& [k, v] : otherLines) text += k.empty() ? v + "\n" : k + "=" + v + "\n";
   std::string why;
   return writeAtomic(folder + "world.txt", text, why);
@@ -533,7 +579,8 @@ void Client::Impl::loadOutbox() {
       continue;
     }
     if (n.size() > 6 && n.compare(n.size() - 6, 6, ".zxrun") == 0) names.push_back(n.substr(0, n.size() - 6));
-    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) lineFiles.push_back(n.substr(0, n.size() - 4));
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
+      lineFiles.push_back(n.substr(0, n.size() - 4));
   }
   closedir(d);
   std::sort(names.begin(), names.end());
@@ -564,6 +611,7 @@ void Client::Impl::loadOutbox() {
         if (k == "score") e.score = toNumber(v, 0);
         if (k == "held") e.held = v;
         if (k == "tried") e.tried = v == "yes";
+        if (k == "rules" && v.size() == 16 && validId(v)) e.rules = v;
       }
     }
     if (e.state == Entry::State::kSent && e.id.empty()) e.state = Entry::State::kWaiting;
@@ -571,7 +619,8 @@ void Client::Impl::loadOutbox() {
       // The kept name tells the game and the score: "R-1234-...".
       e.game = runs::GameOfLetter(n.substr(0, 1));
       const size_t dash = n.find('-', 2);
-      if (n.size() > 2 && n[1] == '-') e.score = toNumber(n.substr(2, dash == std::string::npos ? dash : dash - 2), 0);
+      if (n.size() > 2 && n[1] == '-')
+        e.score = toNumber(n.substr(2, dash == std::string::npos ? dash : dash - 2), 0);
     }
     if (e.shown) {
       removeEntry(e);  // its notice went out; only the removal was cut off
@@ -588,18 +637,21 @@ bool Client::Impl::saveEntry(const Entry& e, std::string* why) {
                       : e.state == Entry::State::kAccepted ? "accepted"
                       : e.state == Entry::State::kRefused  ? "refused"
                                                            : "waiting";
-  std::string text = "id=" + e.id + "\nattempts=" + std::to_string(e.attempts) + "\nnext=" + std::to_string(e.next) +
-                     "\nstate=" + state + "\nrank=" + std::to_string(e.rank) + "\nline=" + e.line +
+  std::string text = "id=" + e.id + "\nattempts=" + std::to_string(e.attempts) +
+                     "\nnext=" + std::to_string(e.next) + "\nstate=" + state +
+                     "\nrank=" + std::to_string(e.rank) + "\nline=" + e.line +
                      "\nshown=" + (e.shown ? "yes" : "no") + "\ngame=" + std::to_string(e.game) +
                      "\nscore=" + std::to_string(e.score) + "\n";
   if (!e.held.empty()) text += "held=" + e.held + "\n";
   if (e.tried) text += "tried=yes\n";
+  if (!e.rules.empty()) text += "rules=" + e.rules + "\n";
   std::string ignored;
   return writeAtomic(outboxFolder() + e.name + ".txt", text, why != nullptr ? *why : ignored);
 }
 
 void Client::Impl::removeEntry(const Entry& e) {
   // The run goes first: a line file left alone is cleared at the next start, a run never is.
+  g_writes++;
   unlink((outboxFolder() + e.name + ".zxrun").c_str());
   unlink((outboxFolder() + e.name + ".txt").c_str());
   syncFolder(folderOf(outboxFolder() + "x"));
@@ -629,13 +681,16 @@ void Client::Impl::startOutbox(size_t index, long long now) {
   if (e.state == Entry::State::kSent) {
     r.method = "GET";
     r.url = server() + "/api/runs/" + e.id;
+    r.maxBytes = kAnswerCap;
     uploading = false;
   } else {
     std::string body;
-    if (!readWhole(outboxFolder() + e.name + ".zxrun", runs::kMaxRunBytes + runs::kMaxStartBytes + 4096, body)) {
+    if (!readWhole(outboxFolder() + e.name + ".zxrun", runs::kMaxRunBytes + runs::kMaxStartBytes + 4096,
+                   body)) {
       // Removed or spoilt behind the game's back: it cannot be sent, and the player hears of it once.
       e.state = Entry::State::kRefused;
-      e.line = "its copy in the outbox could not be read";
+      e.line = runs::LetterOfGame(e.game) + "-" + std::to_string(e.score) +
+               " was not sent: its copy in the outbox cannot be read";
       saveEntry(e);
       return;
     }
@@ -649,10 +704,12 @@ void Client::Impl::startOutbox(size_t index, long long now) {
     r.url = server() + "/api/runs";
     r.headers.emplace_back("Content-Type", "application/octet-stream");
     r.headers.emplace_back("Authorization", "Bearer " + key);
-    nameSent = settings.name != claimed ? settings.name : "";
+    nameSent = settings.name != claimed || claimedAt != server() ? settings.name : "";
     if (!nameSent.empty()) r.headers.emplace_back("X-Zandrolux-Name", nameSent);
+    if (!e.rules.empty()) r.headers.emplace_back("X-Zandrolux-Rules", e.rules);
     r.body = std::move(body);
     r.timeoutMs = 60000;
+    r.maxBytes = kAnswerCap;
     uploading = true;
   }
   outboxTicket = http->Start(std::move(r));
@@ -672,7 +729,8 @@ void Client::Impl::failed(Entry& e, const HttpResponse& r, long long now) {
 }
 
 void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
-  const auto found = std::find_if(outbox.begin(), outbox.end(), [&](const Entry& x) { return x.name == outboxBusy; });
+  const auto found =
+      std::find_if(outbox.begin(), outbox.end(), [&](const Entry& x) { return x.name == outboxBusy; });
   if (found == outbox.end()) return;
   Entry& e = *found;
   const std::string label = runs::LetterOfGame(e.game) + "-" + std::to_string(e.score);
@@ -697,6 +755,7 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
       saveEntry(e);
       if (!nameSent.empty() && nameSent == settings.name) {
         claimed = nameSent;
+        claimedAt = server();
         saveSettings();
       }
       return;
@@ -714,6 +773,13 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
       e.rank = 0;
       e.line = label + " reached the world board";
       saveEntry(e);
+      return;
+    }
+    if (r.status == 400 && line.find("needs a name") != std::string::npos && nameSent.empty()) {
+      // The server has forgotten the player (its database was renewed): the name goes along now.
+      claimed.clear();
+      saveSettings();
+      e.next = now;
       return;
     }
     const bool aboutName = line.find("belongs to another player") != std::string::npos ||
@@ -791,6 +857,7 @@ void Client::Impl::pumpBoards(long long now) {
     }
     if (!b.etag.empty()) r.headers.emplace_back("If-None-Match", b.etag);
     r.timeoutMs = 10000;
+    r.maxBytes = kAnswerCap;
     b.ticket = http->Start(std::move(r));
     b.lastTry = now;
     b.wanted = false;
@@ -826,7 +893,8 @@ void Client::Impl::boardAnswer(int game, const HttpResponse& r, long long now) {
   b.yourRank = 0;
   const auto you = j.find("you");
   long long rank = 0;
-  if (you != j.end() && readRow(*you, b.you) && intField(*you, "rank", rank) && rank >= 1 && rank <= 1000000000) {
+  if (you != j.end() && readRow(*you, b.you) && intField(*you, "rank", rank) && rank >= 1 &&
+      rank <= 1000000000) {
     b.hasYou = true;
     b.yourRank = static_cast<int>(rank);
   }
@@ -848,6 +916,7 @@ void Client::Impl::pumpDownloads() {
     HttpRequest r;
     r.url = base + "/api/runs/" + id + "/file";
     r.timeoutMs = 60000;
+    r.maxBytes = kRunFileCap;
     d.ticket = http->Start(std::move(r));
     inFlight++;
   }
@@ -858,7 +927,8 @@ long long Client::Impl::computeNextDue() const {
   if (active() && ValidName(settings.name)) {
     for (const Entry& e : outbox) {
       const bool open = e.state == Entry::State::kWaiting || e.state == Entry::State::kSent;
-      if (!open || (e.state == Entry::State::kWaiting && !e.held.empty() && e.held == settings.name)) continue;
+      if (!open || (e.state == Entry::State::kWaiting && !e.held.empty() && e.held == settings.name))
+        continue;
       due = std::min(due, std::max(e.next, outboxGate));
     }
   }
@@ -884,7 +954,9 @@ Client::Client(std::string folder, std::unique_ptr<Http> http) : impl_(std::make
 
 Client::~Client() = default;
 
-const Settings& Client::GetSettings() const { return impl_->settings; }
+const Settings& Client::GetSettings() const {
+  return impl_->settings;
+}
 
 void Client::SetSettings(const Settings& settings) {
   Impl& m = *impl_;
@@ -900,11 +972,14 @@ void Client::SetSettings(const Settings& settings) {
       b.wanted = wanted || busy;
       b.ticket = ticket;
     }
+    std::erase_if(m.downloads, [](const auto& d) { return d.second.ticket == 0; });
   }
   m.nextDue = 0;
 }
 
-std::string Client::Server() const { return impl_->server(); }
+std::string Client::Server() const {
+  return impl_->server();
+}
 
 void Client::SetDefaultServer(const std::string& server) {
   Impl& m = *impl_;
@@ -913,7 +988,9 @@ void Client::SetDefaultServer(const std::string& server) {
   m.nextDue = 0;
 }
 
-bool Client::Active() const { return impl_->active(); }
+bool Client::Active() const {
+  return impl_->active();
+}
 
 bool Client::Share(const std::string& runPath, std::string& error) {
   Impl& m = *impl_;
@@ -941,6 +1018,7 @@ bool Client::Share(const std::string& runPath, std::string& error) {
   e.name = name;
   e.game = run.claim.game;
   e.score = run.claim.score;
+  e.rules = m.rulesOf(e.game);
   // The run first, then its line file: a run without one is still sent after a crash.
   if (!writeAtomic(dir + name + ".zxrun", bytes, why) || !m.saveEntry(e, &why)) {
     unlink((dir + name + ".zxrun").c_str());
@@ -963,6 +1041,13 @@ int Client::Waiting() const {
 void Client::Pump(long long nowMs) {
   Impl& m = *impl_;
   if (m.inFlight == 0 && nowMs < m.nextDue) return;
+  if (m.firstPump) {
+    // Waits read back from the outbox were set by a clock that may have been wrong: none lasts
+    // longer than the longest a server may ask for.
+    m.firstPump = false;
+    m.outboxGate = std::min(m.outboxGate, nowMs + kLongestRetryAfterMs);
+    for (auto& e : m.outbox) e.next = std::min(e.next, nowMs + kLongestRetryAfterMs);
+  }
 
   // Answers first.
   HttpResponse r;
@@ -988,7 +1073,7 @@ void Client::Pump(long long nowMs) {
       d.bytes.assign(r.body.begin(), r.body.end());
     } else {
       d.state = Download::kFailed;
-      d.error = r.status == 0     ? "the world board cannot be reached"
+      d.error = r.status == 0     ? "the world board cannot be reached (" + oneLine(r.error, kLineCap) + ")"
                 : r.status == 200 ? "the run from the world board is larger than a run can be"
                                   : "the world board has no such run (" + errorLine(r) + ")";
     }
@@ -1038,7 +1123,8 @@ void Client::WantRunFile(const std::string& id) {
   while (m.downloads.size() >= kDownloadsKept) {
     auto oldest = m.downloads.end();
     for (auto d = m.downloads.begin(); d != m.downloads.end(); ++d) {
-      if (d->second.ticket == 0 && d->first != id && (oldest == m.downloads.end() || d->second.order < oldest->second.order)) {
+      if (d->second.ticket == 0 && d->first != id &&
+          (oldest == m.downloads.end() || d->second.order < oldest->second.order)) {
         oldest = d;
       }
     }
@@ -1055,13 +1141,18 @@ void Client::WantRunFile(const std::string& id) {
   m.nextDue = 0;
 }
 
-Client::Download Client::RunFile(const std::string& id, std::vector<uint8_t>& bytes, std::string& error) const {
+Client::Download Client::RunFile(const std::string& id, std::vector<uint8_t>& bytes,
+                                 std::string& error) const {
   const auto it = impl_->downloads.find(id);
   if (it == impl_->downloads.end()) return Download::kNone;
   const Impl::RunDownload& d = it->second;
   if (d.state == Download::kReady) bytes = d.bytes;
   if (d.state == Download::kFailed) error = d.error;
   return d.state;
+}
+
+long long Client::Writes() const {
+  return g_writes;
 }
 
 std::vector<Notice> Client::TakeNotices() {
@@ -1079,7 +1170,8 @@ std::vector<Notice> Client::TakeNotices() {
     e.shown = true;
     m.removeEntry(e);
     struct stat st {};
-    if (lstat((m.outboxFolder() + e.name + ".txt").c_str(), &st) == 0) m.saveEntry(e);  // not removed: never again
+    if (lstat((m.outboxFolder() + e.name + ".txt").c_str(), &st) == 0)
+      m.saveEntry(e);  // not removed: never again
     m.outbox.erase(m.outbox.begin() + static_cast<long>(i));
   }
   return out;

@@ -96,6 +96,10 @@ class Client {
   // Notices not yet shown; each is handed out once (and its outbox entry then removed).
   std::vector<Notice> TakeNotices();
 
+  // How many times the client has written into the save folder: the browser page copies the
+  // folder to IndexedDB when this changes.
+  long long Writes() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

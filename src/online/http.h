@@ -18,6 +18,9 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   long timeoutMs = 20000;  // the whole exchange, connection included
+  // An answer whose body would pass this many bytes is cut off and ends as not reached (status
+  // 0); 0 takes any size. The client checks the size again, so this only spares the memory.
+  long long maxBytes = 0;
 };
 
 struct HttpResponse {

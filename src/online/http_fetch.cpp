@@ -1,7 +1,7 @@
 // The browser page's network for the world board: the browser's own fetch() (Module.zxFetch in
 // pre.js), started at once and picked up by polling, so no frame ever waits for the server. The
-// page keeps each answer until the client asks for it; an answer larger than kMaxAnswer is cut
-// off as it arrives (the whole exchange fails), a request that takes longer than its timeout is
+// page keeps each answer until the client asks for it; an answer larger than kMaxAnswer (or the
+// request's own maxBytes) is cut off as it arrives (the whole exchange fails), a request that takes longer than its timeout is
 // abandoned, redirects are not followed and only http and https addresses are used.
 //
 // Header names and values cross as bytes (one character per byte in JavaScript), so a name typed
@@ -76,10 +76,11 @@ class FetchHttp : public Http {
       headers += name + "\n" + value + "\n";
     }
     const long timeout = request.timeoutMs > 0 ? request.timeoutMs : 20000;
+    const long long cap = request.maxBytes > 0 && request.maxBytes < kMaxAnswer ? request.maxBytes : kMaxAnswer;
     zx_fetch_start(ticket, request.method.data(), static_cast<int>(request.method.size()), request.url.data(),
                    static_cast<int>(request.url.size()), headers.data(), static_cast<int>(headers.size()),
                    request.body.data(), static_cast<int>(request.body.size()), static_cast<int>(timeout),
-                   kMaxAnswer);
+                   static_cast<int>(cap));
     return ticket;
   }
 

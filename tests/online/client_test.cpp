@@ -16,7 +16,10 @@
 #include <optional>
 
 #include "app/runs.h"
+#include "online/rules.h"
+#include "platform/framework.h"
 #include "sample_run.h"
+#include "server/api.h"
 #include "temp_folder.h"
 
 namespace {
@@ -35,8 +38,8 @@ constexpr const char* kServer = "http://127.0.0.1:9";
 // ---------------------------------------------------------------------------------------------
 
 struct Net {
-  std::vector<HttpRequest> log;         // every request started, in order
-  std::map<int, HttpRequest> pending;   // by ticket, until answered
+  std::vector<HttpRequest> log;        // every request started, in order
+  std::map<int, HttpRequest> pending;  // by ticket, until answered
   // The answer to a request; nullopt leaves it under way (asked again at the next Poll).
   std::function<std::optional<HttpResponse>(const HttpRequest&)> reply;
   int last = 0;
@@ -97,7 +100,9 @@ std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // A server that takes every upload, checks it at once and ranks it 3rd.
 struct Verdicts {
@@ -167,7 +172,8 @@ class WorldClient : public testfiles::TempFolderTest {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(WorldClient, SettingsAreReadAndWrittenKeepingLinesOfOtherVersions) {
-  WriteText(folder + "world.txt", "share=on\nasked=yes\nname=Bo = 2\nserver=http://h:1\nlater=kept\nplain line\n");
+  WriteText(folder + "world.txt",
+            "share=on\nasked=yes\nname=Bo = 2\nserver=http://h:1\nlater=kept\nplain line\n");
   auto c = Make();
   EXPECT_TRUE(c->GetSettings().share);
   EXPECT_TRUE(c->GetSettings().asked);
@@ -214,8 +220,10 @@ TEST_F(WorldClient, TheEnvironmentsServerWinsAndOnlyWebAddressesAreUsed) {
 }
 
 TEST(WorldName, TakesWhatTheServerTakes) {
-  for (const char* good : {"A", "Ann", "twelve chars", "x_Y-1!?", "~"}) EXPECT_TRUE(online::ValidName(good)) << good;
-  for (const char* bad : {"", " Ann", "Ann ", "a  b", "thirteen char", "back\\slash", "tab\there", "\xc3\xa9"}) {
+  for (const char* good : {"A", "Ann", "twelve chars", "x_Y-1!?", "~"})
+    EXPECT_TRUE(online::ValidName(good)) << good;
+  for (const char* bad :
+       {"", " Ann", "Ann ", "a  b", "thirteen char", "back\\slash", "tab\there", "\xc3\xa9"}) {
     EXPECT_FALSE(online::ValidName(bad)) << bad;
   }
 }
@@ -241,7 +249,8 @@ TEST_F(WorldClient, TheKeyIsMadeOnceAtTheFirstUploadAndNeverShown) {
   struct stat st {};
   ASSERT_EQ(stat((folder + "player.key").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  const auto upload = std::find_if(net->log.begin(), net->log.end(), [](auto& r) { return r.method == "POST"; });
+  const auto upload =
+      std::find_if(net->log.begin(), net->log.end(), [](auto& r) { return r.method == "POST"; });
   ASSERT_NE(upload, net->log.end());
   EXPECT_EQ(HeaderOf(*upload, "Authorization"), "Bearer " + key);
   for (const auto& n : c->TakeNotices()) EXPECT_EQ(n.line.find(key), std::string::npos) << n.line;
@@ -291,7 +300,9 @@ TEST_F(WorldClient, EachPlayerGetsAKeyOfTheirOwnAndADamagedOneIsKeptAside) {
 
 TEST_F(WorldClient, ShareCopiesTheKeptRunIntoTheOutbox) {
   auto c = Sharing();
+  const long long writes = c->Writes();
   Share(*c);
+  EXPECT_GT(c->Writes(), writes) << "the page would not copy the outbox to IndexedDB";
   EXPECT_EQ(ReadText(Outbox(".zxrun")), ReadText(runPath));
   EXPECT_NE(ReadText(Outbox(".txt")).find("state=waiting"), std::string::npos);
   EXPECT_EQ(c->Waiting(), 1);
@@ -365,6 +376,11 @@ TEST_F(WorldClient, AnUploadCarriesTheRunAndClaimsTheNameUntilTaken) {
   EXPECT_EQ(up.body, ReadText(runPath));
   EXPECT_EQ(HeaderOf(up, "Content-Type"), "application/octet-stream");
   EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Name"), "Ann");
+  // Named by the rules of the build that kept it, as the server of this build names them.
+  std::string warnings;
+  EXPECT_EQ(HeaderOf(up, "X-Zandrolux-Rules"),
+            zxserver::LoadKnownRuns(DataPath() + "demos", warnings).rules[17]);
+  EXPECT_EQ(warnings, "");
   EXPECT_NE(ReadText(folder + "world.txt").find("claimed=Ann\n"), std::string::npos);
 
   // Taken: the next upload (after a restart, too) goes without it.
@@ -384,6 +400,42 @@ TEST_F(WorldClient, AnUploadCarriesTheRunAndClaimsTheNameUntilTaken) {
   Run(*again, kT0 + 7000, kT0 + 9000);
   ASSERT_EQ(net->Count("POST", "/api/runs"), 1);
   EXPECT_EQ(HeaderOf(net->log[0], "X-Zandrolux-Name"), "Annie");
+}
+
+TEST_F(WorldClient, ANewServerOrOneThatForgotThePlayerHearsTheNameAgain) {
+  const std::string other = "http://127.0.0.1:10";
+  net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
+    if (r.method == "POST" && r.url.rfind(other, 0) == 0 && !HasHeader(r, "X-Zandrolux-Name")) {
+      return Answer(400, R"j({"error": "a player's first run needs a name (X-Zandrolux-Name)"})j");
+    }
+    if (r.method == "POST") return Answer(202, R"({"id": "00aa11bb"})");
+    return Answer(200, R"({"state": "accepted", "rank": 1})");
+  };
+  auto c = Sharing();
+  Share(*c);
+  Run(*c, kT0, kT0 + 3000);
+  ASSERT_EQ(c->TakeNotices().size(), 1u);
+  // Claimed on the first server only: the second hears it with the first upload.
+  c->SetSettings(online::Settings{true, true, "Ann", other});
+  Share(*c);
+  Run(*c, kT0 + 4000, kT0 + 7000);
+  ASSERT_EQ(net->log.size(), 4u);
+  EXPECT_EQ(net->log[2].url, other + "/api/runs");
+  EXPECT_EQ(HeaderOf(net->log[2], "X-Zandrolux-Name"), "Ann");
+  ASSERT_EQ(c->TakeNotices().size(), 1u);
+
+  // The second server loses its players: the run goes again at once, with the name.
+  WriteText(folder + "world.txt",
+            "share=on\nasked=yes\nname=Ann\nserver=" + other + "\nclaimed=Ann\nclaimedat=" + other + "\n");
+  auto again = Make();
+  Share(*again);
+  Run(*again, kT0 + 8000, kT0 + 9100);
+  ASSERT_EQ(net->log.size(), 7u);
+  EXPECT_FALSE(HasHeader(net->log[4], "X-Zandrolux-Name"));
+  EXPECT_EQ(HeaderOf(net->log[5], "X-Zandrolux-Name"), "Ann");
+  const auto notices = again->TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].accepted);
 }
 
 TEST_F(WorldClient, TheVerdictIsAskedForUntilItComesAndToldOnce) {
@@ -469,7 +521,8 @@ TEST_F(WorldClient, ANameTakenByAnotherPlayerHoldsTheRunUntilTheNameChanges) {
   c->SetSettings(online::Settings{true, true, "Bea", kServer});
   Run(*c, kT0 + 600'100, kT0 + 603'000);
   EXPECT_EQ(net->Count("POST", "/api/runs"), 2);
-  const auto lastUpload = std::find_if(net->log.rbegin(), net->log.rend(), [](auto& r) { return r.method == "POST"; });
+  const auto lastUpload =
+      std::find_if(net->log.rbegin(), net->log.rend(), [](auto& r) { return r.method == "POST"; });
   EXPECT_EQ(HeaderOf(*lastUpload, "X-Zandrolux-Name"), "Bea");
   const auto later = c->TakeNotices();
   ASSERT_EQ(later.size(), 1u);
@@ -502,7 +555,8 @@ TEST_F(WorldClient, AnUnreachableServerIsTriedAgainWithWaitsDoublingToFiveMinute
   Share(*c);
   for (now = kT0; now <= kT0 + 20 * 60'000; now += 16) c->Pump(now);
   // Each try is answered at the Pump that starts it; the waits run 2, 4, 8 ... 256 s, then 300 s.
-  const std::vector<long long> waits = {2000, 4000, 8000, 16000, 32000, 64000, 128000, 256000, 300000, 300000};
+  const std::vector<long long> waits = {2000,  4000,   8000,   16000,  32000,
+                                        64000, 128000, 256000, 300000, 300000};
   ASSERT_GE(tries.size(), waits.size() + 1);
   for (size_t i = 0; i < waits.size(); i++) {
     const long long gap = tries[i + 1] - tries[i];
@@ -518,7 +572,9 @@ TEST_F(WorldClient, RetryAfterIsHonouredAndTheNextTryOutlastsARestart) {
     SCOPED_TRACE(status);
     fs::remove_all(dir + "/outbox");
     net->log.clear();
-    net->reply = [&](const HttpRequest&) { return Answer(status, R"({"error": "busy"})", {{"retry-after", "90"}}); };
+    net->reply = [&](const HttpRequest&) {
+      return Answer(status, R"({"error": "busy"})", {{"retry-after", "90"}});
+    };
     {
       auto c = Sharing();
       Share(*c);
@@ -536,6 +592,20 @@ TEST_F(WorldClient, RetryAfterIsHonouredAndTheNextTryOutlastsARestart) {
     EXPECT_EQ(net->Count("POST", "/api/runs"), 2);
     EXPECT_EQ(c->TakeNotices().size(), 1u);
   }
+}
+
+TEST_F(WorldClient, AWaitSetByAClockFarAheadLastsNoMoreThanAnHour) {
+  {
+    auto c = Sharing();
+    Share(*c);
+  }
+  WriteText(Outbox(".txt"), "id=\nattempts=3\nnext=9999999999999\nstate=waiting\n");
+  net->reply = Verdicts{};
+  auto c = Sharing();
+  Run(*c, kT0, kT0 + 3'500'000);
+  EXPECT_EQ(net->Count("POST", "/api/runs"), 0);
+  Run(*c, kT0 + 3'500'000, kT0 + 3'610'000);
+  EXPECT_EQ(net->Count("POST", "/api/runs"), 1);
 }
 
 TEST_F(WorldClient, ARunIsSentOnceWhenTheAnswerToItsUploadIsLost) {
@@ -593,7 +663,8 @@ TEST_F(WorldClient, ABadAnswerToAnUploadIsNotTakenForAnId) {
     if (r.method == "POST") {
       posts++;
       if (posts == 1) return Answer(202, R"({"id": "../../admin?x="})");
-      if (posts == 2) return Answer(202, R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])");
+      if (posts == 2)
+        return Answer(202, R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])");
       return Answer(202, R"({"id": "00aa11bb"})");
     }
     return Verdicts{}(r);
@@ -663,7 +734,9 @@ TEST_F(WorldClient, ABoardIsFetchedWhileWantedAtMostEveryTenSecondsWithItsETag) 
 
 TEST_F(WorldClient, TheLastRowsStayWithTheirAgeWhileTheServerIsAway) {
   bool up = true;
-  net->reply = [&](const HttpRequest&) { return up ? Answer(200, kBoardBody, {{"etag", "\"e1\""}}) : Answer(0); };
+  net->reply = [&](const HttpRequest&) {
+    return up ? Answer(200, kBoardBody, {{"etag", "\"e1\""}}) : Answer(0);
+  };
   auto c = Sharing();
   c->WantBoard(18);
   Run(*c, kT0, kT0 + 16);
@@ -725,7 +798,8 @@ TEST_F(WorldClient, ARunIsDownloadedOnDemandUpToEightMebibytes) {
   const std::string run = ReadText(runPath);
   net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
     if (r.url == std::string(kServer) + "/api/runs/0a1b/file") return Answer(200, run);
-    if (r.url == std::string(kServer) + "/api/runs/0c2d/file") return Answer(200, std::string((8 << 20) + 1, 'x'));
+    if (r.url == std::string(kServer) + "/api/runs/0c2d/file")
+      return Answer(200, std::string((8 << 20) + 1, 'x'));
     if (r.url == std::string(kServer) + "/api/runs/0e3f/file") return Answer(200, std::string(8 << 20, 'x'));
     if (r.url == std::string(kServer) + "/api/runs/0bad/file") return Answer(0);
     return Answer(404, R"({"error": "no run on a board has this id"})");
@@ -738,6 +812,7 @@ TEST_F(WorldClient, ARunIsDownloadedOnDemandUpToEightMebibytes) {
   EXPECT_EQ(c->RunFile("0a1b", bytes, error), Client::Download::kLoading);
   Run(*c, kT0, kT0 + 16);
   ASSERT_EQ(c->RunFile("0a1b", bytes, error), Client::Download::kReady);
+  EXPECT_EQ(net->log.back().maxBytes, 8 << 20);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), run);
 
   struct Case {
@@ -762,6 +837,38 @@ TEST_F(WorldClient, ARunIsDownloadedOnDemandUpToEightMebibytes) {
     EXPECT_NE(error.find(k.says), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
     if (std::string(k.id) == "../etc") EXPECT_EQ(net->log.size(), asked);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The rules fingerprint: the server's hash, written out for every build
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+TEST(WorldRules, TheHashIsTheServersAtEveryLengthAndSize) {
+  std::string data;
+  for (const size_t length : {0, 1, 3, 127, 128, 129, 255, 256, 257, 1000, 100'003}) {
+    data.clear();
+    for (size_t i = 0; i < length; i++) data += static_cast<char>((i * 7 + length) & 0xff);
+    for (const size_t bytes : {1, 8, 12, 16, 32, 64}) {
+      EXPECT_EQ(online::blake2b::Hex(data, bytes), zxserver::HashHex(data, bytes)) << length << " " << bytes;
+    }
+  }
+}
+
+TEST(WorldRules, EveryGamesFingerprintIsTheServers) {
+  // Holds the two revision tables together: a number bumped on one side only fails here.
+  std::string warnings;
+  const zxserver::KnownRuns known = zxserver::LoadKnownRuns(DataPath() + "demos", warnings);
+  ASSERT_EQ(warnings, "");
+  for (int g = 1; g <= 26; g++) {
+    std::ifstream in(DataPath() + "demos/" + runs::LetterOfGame(g) + ".zxrun", std::ios::binary);
+    const std::string demo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(online::RulesFingerprint(g, demo), known.rules[static_cast<size_t>(g - 1)])
+        << runs::LetterOfGame(g);
   }
 }
 

@@ -20,6 +20,7 @@ namespace {
 
 c_MyApp* g_app = nullptr;
 bool g_pageServerKnown = false;
+long long g_onlineWrites = 0;  // the client's writes already sent on to IndexedDB
 
 // clang-format off
 // The page's own score server as pre.js found it: -1 while it still asks, else the length of its
@@ -51,6 +52,11 @@ void FrameChores() {
   online::Client& client = *g_app->m_Online;
   if (!g_pageServerKnown) AdoptPageServer(client);
   client.Pump(static_cast<long long>(emscripten_date_now()));
+  // Whatever it wrote (settings, key, outbox), in the frame's update or here, goes to IndexedDB.
+  if (client.Writes() != g_onlineWrites) {
+    g_onlineWrites = client.Writes();
+    SaveFolderChanged();
+  }
 }
 
 }  // namespace

@@ -16,3 +16,7 @@ void RunWebLoop(c_App& app);
 // network), before the frame's saves go to IndexedDB. Must return within microseconds when there
 // is nothing to do.
 void SetWebFrameChores(void (*chores)());
+
+// Something outside the game's own saves changed the save folder (the world board's files): it is
+// written to IndexedDB after this frame.
+void SaveFolderChanged();

@@ -300,6 +300,7 @@ void RunWebLoop(c_App& app) {
 }
 
 void SetWebFrameChores(void (*chores)()) { P().chores = chores; }
+void SaveFolderChanged() { P().syncWanted = true; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Framework operations: window and time
