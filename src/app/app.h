@@ -41,6 +41,7 @@ struct Watch;
 }
 namespace online {
 class Client;
+struct WorldBoard;
 }
 
 class c_MyApp : public c_App {
@@ -292,6 +293,41 @@ class c_MyApp : public c_App {
   int p_ReadRunPaths(int game);  // m_RunPaths for game 1..26
   int p_MenuRuns(int limit, bool boxOpen);  // picking a run to watch, the demo button, attract mode
   int p_MenuRunMarks(bool boxOpen);         // the marks on the rows that can be watched
+  int p_MenuDemoButton(int limit);          // the demo button and its key
+
+  // ------------------------------------------------------------------------------------------
+  // [SECTION] The world board in the menus (frontend/world_menu.cpp): the score panel's world
+  // view, watching a world run, the one-time question, the name box and the notices. All of it
+  // stays hidden while no server is set (or m_Online is null, as in tools and tests).
+  // ------------------------------------------------------------------------------------------
+  int m_ScoreView = 0;          // the score panel shows 0 the local tables, 1 the world board
+  std::unique_ptr<online::WorldBoard> m_WorldSeen;  // the highlighted game's world board, this update
+  std::string m_WorldFetchId;   // a world run being downloaded to watch, "" none
+  std::string m_WorldFetchName; // whose it is, as the board shows it
+  int m_WorldFetchGame = 0, m_WorldFetchPlace = -1;
+  std::string m_WorldLine;      // one line for the player under the panel (a run refused), while
+  int m_WorldLineUpdates = 0;   // this many updates are left of it
+  std::vector<std::string> m_Notices;  // verdicts of shared runs, shown one after another
+  int m_NoticeUpdates = 0;      // updates left of the first notice
+  int m_AskPending = 0;         // a run entered a best ten and the player was never asked
+  std::string m_AskRunPath;     // that run, shared when the answer is yes
+  int m_AskOpen = 0;            // the name box: 0 closed, 1 the question, 2 the name, 3 the server
+  std::string m_AskText;        // what is typed in it
+  int m_AskCell = 0;            // the highlighted letter or button of its on-screen keyboard
+  int m_AskBlink = 0;
+
+  bool p_WorldShown() const;    // a server is set: the world board's parts of the menus show
+  int p_WorldKept(const std::string& path);  // a run kept for a best ten: share it or ask
+  int p_MenuWorldUpdate(bool boxOpen);  // the board, the download, the question, the notices
+  int p_MenuWorldPanel();       // the world view of the score panel
+  int p_MenuWorldRuns(int limit);  // picking a world row to watch; 1 when the press was used
+  int p_MenuViewSwitch(bool boxOpen);  // the Local/World switch under the lists
+  int p_MenuNotice();           // the notice over the menu
+  int p_AskOpenBox(int kind);   // opens the name box (1 question, 2 name, 3 server)
+  int p_AskBox();               // one update of the name box, drawn over whatever is below
+  int p_AskAnswer(bool yes);
+  bool p_AttractWorld(int game);  // attract mode plays the world's best run when it is here
+  bool p_WatchWorldBytes(const std::vector<uint8_t>& bytes, int how, std::string& error);
 
   // ------------------------------------------------------------------------------------------
   // [SECTION] Badges (frontend/badges.cpp)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/runs.h"
 #include "app/world.h"
@@ -19,6 +20,7 @@ struct Recorder {
 struct Watch {
   int how = 0;     // 0 the player's run, 1 a demo asked for, 2 attract mode
   int place = -1;  // the player's run: its row in the best ten
+  std::string name;  // a world run: its player's name on the board ("" for the player's own and demos)
   runs::Run run;
   replay::Reader tape;
   replay::Event event;

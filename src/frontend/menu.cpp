@@ -98,7 +98,12 @@ bool mouseOnHighlightedGame(const c_MyApp& app) {
 
 int c_MyApp::p_Menu() {
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
-  const bool boxOpen = m_CreditsOpen == 1 || m_OptionsOpen == 1 || m_BadgesOpen == 1;
+  const bool boxOpen = m_CreditsOpen == 1 || m_OptionsOpen == 1 || m_BadgesOpen == 1 || m_AskOpen != 0;
+  if (m_AskOpen != 0) {
+    // The name box over the menu takes every key and click.
+    m_KeyLatch = 1;
+    m_TouchLatch = 1;
+  }
   auto anyPlayer = [this](int action) { return p_PlayKeyAll(action, 1) != 0; };
 
   // Background and snow. The game started from here gets a sequence of its own moment.
@@ -114,6 +119,9 @@ int c_MyApp::p_Menu() {
   p_SetRot(static_cast<float>(Millisecs()) / 300.0f);
   p_DrawImg(kImgBackdrop, W / 2, H / 2, 0);
   p_ResetDraw();
+
+  // The world board, while a server is set: its board, a run coming to be watched, the question.
+  p_MenuWorldUpdate(boxOpen);
 
   // Watching: a run picked from the best ten, the demo, or attract mode once left alone. The
   // run takes over after this update; the menu goes on drawing itself until then. Before the
@@ -145,6 +153,8 @@ int c_MyApp::p_Menu() {
   p_MenuCalendar(limit, boxOpen);
   p_MenuKeys(limit, boxOpen);
   p_MenuQuitAsk();
+  p_MenuNotice();
+  if (m_OptionsOpen == 0 && m_OptionsSlide == 0) p_AskBox();  // else the options box shows it
   return 0;
 }
 
@@ -219,6 +229,12 @@ int c_MyApp::p_MenuScores(bool boxOpen) {
   p_SetCol(0, 0, 0, 0.4f);
   p_Rect(panelX, 0, kPanelW, H);
   if (boxOpen) return 0;
+  if (m_ScoreView == 1 && p_WorldShown()) {
+    p_MenuWorldPanel();
+    p_MenuRunMarks(boxOpen);
+    p_MenuViewSwitch(boxOpen);
+    return 0;
+  }
 
   const int rows = menu_layout::Rows(*this);
 
@@ -244,6 +260,7 @@ int c_MyApp::p_MenuScores(bool boxOpen) {
   p_SetCol(200, 255, 100, 1);
   p_Text(panelX + 20, menu_layout::RecentTop(*this), last, 0, 0);
   p_ResetDraw();
+  p_MenuViewSwitch(boxOpen);
   return 0;
 }
 

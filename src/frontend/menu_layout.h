@@ -67,7 +67,58 @@ struct Box {
   float x, y, w, h;
 };
 inline Box DemoButton(const c_MyApp& app) {
+  if (app.p_WorldShown()) return {PanelX(app) + 8, bb_Zandrolux_jscrh - 30, 60, 22};
   return {PanelX(app) + 12, bb_Zandrolux_jscrh - 30, kPanelW - 24, 22};
+}
+// The Local/World switch beside it, while a server is set.
+inline Box ViewSwitch(const c_MyApp& app) {
+  return {PanelX(app) + 72, bb_Zandrolux_jscrh - 30, 60, 22};
+}
+
+// The world view's button to the options box with the world board's settings, above them.
+inline Box WorldOptions(const c_MyApp& app) {
+  return {PanelX(app) + 8, bb_Zandrolux_jscrh - 56, 124, 22};
+}
+
+// The world view of the panel: its heading at kBestTop, then the best ten in small text, the
+// player's own line, and a note; all above the buttons on the shortest screen.
+constexpr float kWorldSize = 1;  // names take up to 12 letters: the small text fits them
+inline float WorldRowHeight() {
+  return bb_Zandrolux_jscrh >= kFullHeight ? 16 : 13;
+}
+inline float WorldRowTop(int r) {  // r = 10 is the player's own line
+  return kBestTop + 22 + WorldRowHeight() * static_cast<float>(r) + (r >= 10 ? 6 : 0);
+}
+inline float WorldNoteTop() {
+  return WorldRowTop(11) + 6;
+}
+
+// The name box: the question put once, or the name or server to edit, with an on-screen
+// keyboard of 5 rows of 13 letters and three buttons under it, in the middle of the screen.
+struct Ask {
+  float x, y, w, h;           // the box
+  float fieldY;               // the centre of the typed text
+  float gridX, gridY;         // the top left of the letters
+  float cellW, cellH;
+  Box buttons[3];             // delete, yes / save, no / cancel
+};
+inline Ask AskLayout() {
+  const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
+  Ask a{};
+  a.w = 360;
+  a.h = 256;
+  a.x = std::trunc(W / 2 - a.w / 2);
+  a.y = std::trunc(H / 2 - a.h / 2);
+  a.fieldY = a.y + 86;
+  a.cellW = 22;
+  a.cellH = 18;
+  a.gridX = a.x + (a.w - 13 * a.cellW) / 2;
+  a.gridY = a.y + 106;
+  const float by = a.gridY + 5 * a.cellH + 8;
+  a.buttons[0] = {a.x + 18, by, 72, 22};
+  a.buttons[1] = {a.x + 102, by, 120, 22};
+  a.buttons[2] = {a.x + 234, by, 108, 22};
+  return a;
 }
 
 // The credits badge in the top right corner, whole below the top edge.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "online/client.h"
 
 // The last line is an end marker the scroll never reaches.
 const char* const bb_Zandrolux_CreditText[57] = {
@@ -85,7 +86,17 @@ constexpr int kFrameGear1 = 8, kFrameGear2 = 9, kFrameGear3 = 10, kFrameSmallGea
 constexpr int kSfxTick = 99;
 
 constexpr int kSoundSetting = 5;
-enum OptionRow { kRowBack = 0, kRowSound = 1, kRowICade = 2, kRowWindow = 3, kRowLast = kRowWindow };
+enum OptionRow {
+  kRowBack = 0,
+  kRowSound = 1,
+  kRowICade = 2,
+  kRowWindow = 3,
+  // The world board's rows, under the others, only in the box opened from the menu: a game is
+  // recorded with everything its pause menu does, and its check replays it without them.
+  kRowWorld = 4,
+  kRowName = 5,
+  kRowServer = 6,
+};
 
 }  // namespace
 
@@ -103,10 +114,15 @@ int c_MyApp::p_OptionBox() {
   };
 
   p_ResetDraw();
-  // The screen underneath gets no input while the box is up, and the box none while it slides.
+  const bool world = m_Mode == 1 && m_Online != nullptr &&
+                     (!m_Online->Server().empty() || m_Online->GetSettings().share);
+  const int lastRow = world ? kRowServer : kRowWindow;
+  if (m_OptionRow > lastRow) m_OptionRow = lastRow;
+  // The screen underneath gets no input while the box is up, and the box none while it slides
+  // or while the name box is up over it.
   m_KeyLatch = 1;
   m_TouchLatch = 1;
-  if (s != kSlideOpen) {
+  if (s != kSlideOpen || m_AskOpen != 0) {
     m_BoxKeyLatch = 1;
     m_BoxTouchLatch = 1;
   }
@@ -137,7 +153,7 @@ int c_MyApp::p_OptionBox() {
   bool rowFire = false;
   for (int action : kRowActions) rowFire = rowFire || anyPlayer(action);
   const float bw = W - 168;
-  for (int row = kRowSound; row <= kRowLast; row++) {
+  for (int row = kRowSound; row <= lastRow; row++) {
     const float y = top + 130 + 40 * (row - kRowSound);
     if (row == kRowSound && m_Settings[kSoundSetting] != 0 && m_Settings[kSoundSetting] != 1) {
       m_Settings[kSoundSetting] = 0;
@@ -155,9 +171,20 @@ int c_MyApp::p_OptionBox() {
         p_iCade(bb_Zandrolux_iCadeControls);
         m_VirtualKeys.fill(0);
         p_PlaySFX(kSfxTick, 1, 1, 0);
-      } else {
+      } else if (row == kRowWindow) {
         p_PlaySFX(kSfxTick, 1, 1, 0);
         p_FullscreenFlip();
+      } else if (row == kRowWorld) {
+        // Turning sharing on wants a name first.
+        online::Settings settings = m_Online->GetSettings();
+        settings.share = !settings.share;
+        settings.asked = true;
+        m_Online->SetSettings(settings);
+        p_PlaySFX(kSfxTick, 1, 1, 0);
+        if (settings.share && !online::ValidName(settings.name)) p_AskOpenBox(2);
+      } else {
+        p_PlaySFX(kSfxTick, 1, 1, 0);
+        p_AskOpenBox(row == kRowName ? 2 : 3);
       }
     }
 
@@ -165,6 +192,16 @@ int c_MyApp::p_OptionBox() {
     if (row == kRowSound) label = m_Settings[kSoundSetting] == 1 ? "Sound : On" : "Sound : Off";
     if (row == kRowICade) label = bb_Zandrolux_iCadeControls == 1 ? "iCade : On" : "iCade : Off";
     if (row == kRowWindow) label = m_Fullscreen == 1 ? "Windowed" : "Fullscreen";
+    std::string worldLabel;
+    if (row == kRowWorld) worldLabel = m_Online->GetSettings().share ? "World board : On" : "World board : Off";
+    if (row == kRowName) {
+      const std::string& name = m_Online->GetSettings().name;
+      worldLabel = "Name : " + (name.empty() ? std::string("-") : name);
+    }
+    if (row == kRowServer) {
+      const std::string server = m_Online->Server();
+      worldLabel = "Server : " + (server.empty() ? std::string("none") : server);
+    }
     p_SetSize(1);
     if (m_OptionRow == row) {
       p_SetCol(0, 180, 255, 0.5f);
@@ -173,8 +210,19 @@ int c_MyApp::p_OptionBox() {
     }
     p_Rect(84, y - 2, bw, 24);
     p_SetCol(255, 255, 255, 1);
-    p_SetSize(2);
-    p_Text(100, y, label, 0, 0);
+    if (row >= kRowWorld) {
+      // What the player typed is shown as the font draws it; a long address takes smaller text.
+      std::string text;
+      for (const char c : worldLabel) text += (c >= 32 && c < 127 && c != '\\') ? c : '?';
+      const float size = std::clamp((bw - 32) / (7.0f * static_cast<float>(text.size()) + 7), 1.0f, 2.0f);
+      const size_t fit = static_cast<size_t>((bw - 32) / (7 * size));
+      if (text.size() > fit) text = text.substr(0, fit - 3) + "...";
+      p_SetSize(size);
+      p_Text(100, y + 10 - 5 * size, text, 0, 0);
+    } else {
+      p_SetSize(2);
+      p_Text(100, y, label, 0, 0);
+    }
   }
 
   // Keys: fire on the gear closes, directions walk the rows.
@@ -187,7 +235,7 @@ int c_MyApp::p_OptionBox() {
       m_BoxKeyLatch = 1;
       p_PlaySFX(kSfxTick, 1, 1, 0);
     } else if (anyPlayer(kActionDown) || anyPlayer(kActionRight)) {
-      m_OptionRow = std::min(m_OptionRow + 1, static_cast<int>(kRowLast));
+      m_OptionRow = std::min(m_OptionRow + 1, lastRow);
       m_BoxKeyLatch = 1;
       p_PlaySFX(kSfxTick, 1, 1, 0);
     }
@@ -198,6 +246,7 @@ int c_MyApp::p_OptionBox() {
   for (int action : kReleaseActions) anyHeld = anyHeld || anyPlayer(action);
   if (!anyHeld) m_BoxKeyLatch = 0;
   p_ResetDraw();
+  p_AskBox();  // the name or the server being edited, over the box
   return 0;
 }
 

@@ -85,7 +85,14 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
   if (m_IdleUpdates >= kIdleSeconds * UpdateRate()) {
     m_IdleUpdates = 0;
     const int game = m_MenuGame <= limit ? m_MenuGame : 1;
+    if (p_AttractWorld(game)) return 1;
     return watch(watchable(1) ? m_RunPaths[0] : p_DemoPath(game), kWatchAttract, -1);
+  }
+
+  // The world view picks world rows instead.
+  if (m_ScoreView == 1 && p_WorldShown()) {
+    if (p_MenuWorldRuns(limit) != 0) return 1;
+    return p_MenuDemoButton(limit);
   }
 
   // Up and down walk the rows that have a run, with the game itself (no row picked) before the
@@ -132,13 +139,27 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
       return watch(m_RunPaths[static_cast<size_t>(row - 1)], kWatchPlayer, row - 1);
     }
   }
+  return p_MenuDemoButton(limit);
+}
+
+// The demo button (or its key) plays the highlighted game's demo.
+int c_MyApp::p_MenuDemoButton(int limit) {
+  auto held = [this](int action) { return p_PlayKeyAll(action, 1) != 0 || p_PlayKey(action, 1, -1) != 0; };
+  const bool click = m_MouseHit > 0 && m_TouchLatch == 0;
   const menu_layout::Box demo = menu_layout::DemoButton(*this);
   m_DemoHover = inside(*this, demo.x, demo.y, demo.w, demo.h) ? 1 : 0;
   const bool demoAsked = (m_DemoHover == 1 && click) ||
                          (m_KeyLatch == 0 && held(kActionDemo) && !held(kActionDown));
   if (demoAsked && m_MenuGame <= limit) {
     m_TouchLatch = 1;
-    return watch(p_DemoPath(m_MenuGame), kWatchDemo, -1);
+    std::string error;
+    if (!p_WatchFile(p_DemoPath(m_MenuGame), kWatchDemo, error)) {
+      Print(error);
+      return 1;
+    }
+    m_WatchNext->place = -1;
+    p_PlaySFX(kSfxStart, 1, 1, 0);
+    return 1;
   }
   return 0;
 }
@@ -151,7 +172,8 @@ int c_MyApp::p_MenuRunMarks(bool boxOpen) {
   const float rowHeight = menu_layout::RowHeight(*this);
   const int rows = menu_layout::Rows(*this);
   p_ResetDraw();
-  for (int row = 1; row <= rows && rowHeight > 0 && static_cast<size_t>(row) <= m_RunPaths.size(); row++) {
+  for (int row = 1; row <= rows && rowHeight > 0 && static_cast<size_t>(row) <= m_RunPaths.size() && m_ScoreView == 0;
+       row++) {
     if (m_RunPaths[static_cast<size_t>(row - 1)].empty()) continue;
     const float top = menu_layout::BestRowTop(*this, row - 1);
     const float h = rowHeight;
@@ -168,7 +190,7 @@ int c_MyApp::p_MenuRunMarks(bool boxOpen) {
   const menu_layout::Box demo = menu_layout::DemoButton(*this);
   p_SetCol(40, 90, 160, m_DemoHover == 1 ? 0.9f : 0.6f);
   p_Rect(demo.x, demo.y, demo.w, demo.h);
-  p_SetSize(1.5f);
+  p_SetSize(p_WorldShown() ? 1.0f : 1.5f);  // beside the world switch it takes the small text
   p_SetCol(255, 255, 255, 1);
   p_Text(demo.x + demo.w / 2, demo.y + demo.h / 2, "Demo ¬U", 1, 1);  // centred
   p_ResetDraw();

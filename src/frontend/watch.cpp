@@ -122,10 +122,14 @@ int c_MyApp::p_RunKeep(int place) {
   run.claim.by = "you";
   run.tape = rec->tape.Finish();
   std::string error;
-  if (!runs::WriteFile(folder + runs::KeptName(run.claim), run, error)) Print(error);
+  const std::string path = folder + runs::KeptName(run.claim);
+  const bool written = runs::WriteFile(path, run, error);
+  if (!written) Print(error);
   int table[10];
   for (int r = 0; r < 10; r++) table[r] = m_Records[(m_Game - 1) * 10 + r];
   runs::Prune(folder, m_Game, table);
+  // A score of a best ten goes to the world board when the player shares (or asks them once).
+  if (written) p_WorldKept(path);
   return 0;
 }
 
@@ -280,6 +284,15 @@ std::string c_MyApp::p_WatchBannerText() const {
   const watching::Watch& w = *m_Watch;
   const std::string letter = runs::LetterOfGame(w.run.claim.game);
   const bool demo = w.run.claim.by == "demo";
+  if (!w.name.empty()) {
+    // A run from the world board: whose, where it stands, its score and its date.
+    const std::string points = std::to_string(w.run.claim.score) + " points";
+    if (w.how == kWatchAttract) {
+      return "World's best run of game " + letter + " by " + w.name + ", " + points + " - press any key for the menu";
+    }
+    return w.name + ", " + (w.place >= 0 ? ordinal(w.place) + " in the world, " : std::string()) + points + ", " +
+           runs::DateText(w.run.claim.date) + " - Esc back, hold Space faster";
+  }
   if (w.how == kWatchAttract) {
     // A key only leaves attract mode: the menu comes back, nothing starts.
     const std::string whose = demo ? "DEMO of game " + letter
