@@ -124,14 +124,19 @@ async function run(exe, site, work) {
     const kept = runs.find((name) => name.startsWith(`N-${played.score}-`));
     check(!!kept, `its run is kept (${kept})`);
 
-    await optIn(page, kept);
+    // The first score in a best ten asks, once, whether to share, under which name.
+    await waitFor(page, 'the question to share', (s) => s.asking === 1, 20);
+    await page.keyboard.type(NAME, { delay: 40 });
+    await page.keyboard.press('Enter');
+    const answered = await waitFor(page, 'the question answered', (s) => s.asking === 0, 5);
+    check(answered.sharing, `the player says yes and names themselves ${NAME}`);
     const waiting = await until('an upload tried and failed', async () => {
       const w = await world(page);
       const entry = Object.values(w.outbox).map(fields).find((f) => Number(f.attempts) >= 2);
       return entry ? { w, entry } : null;
     }, 30);
     const sharing = await status(page);
-    check(sharing.sharing && sharing.outbox === 1 && waiting.entry.state === 'waiting',
+    check(sharing.outbox === 1 && waiting.entry.state === 'waiting',
       `with no way to the server the run waits in the outbox (${waiting.entry.attempts} tries, state ${waiting.entry.state})`);
     await page.evaluate(() => Module.zxSaved());
 
@@ -143,23 +148,46 @@ async function run(exe, site, work) {
     check(names.length === 1 && names[0] === kept.replace(/\.zxrun$/, '.txt') && entry.state === 'waiting' &&
           Number(entry.attempts) >= 2,
       `a reload keeps the outbox (${names.join(', ')}: ${entry.state}, ${entry.attempts} tries)`);
-    check(/(^|\n)share=on(\n|$)/.test(reloaded.settings) && reloaded.settings.includes(`name=${NAME}`),
+    check(/(^|\n)share=on(\n|$)/.test(reloaded.settings) && /(^|\n)asked=yes(\n|$)/.test(reloaded.settings) &&
+          reloaded.settings.includes(`name=${NAME}`),
       'and the player\'s choice to share, with their name');
     await server.stop();
     await server.start();
     await page.unroute('**/api/runs**', block);
-    const arrived = await until('the run accepted', async () => {
-      const w = await world(page);
-      const f = Object.values(w.outbox).map(fields)[0];
-      return f && f.state === 'accepted' ? f : null;
+    let noticed = 0;
+    await until('the run accepted and its verdict shown', async () => {
+      const s = await status(page);
+      noticed = Math.max(noticed, s.notices);
+      return s.outbox === 0 && Object.keys((await world(page)).outbox).length === 0;
     }, 60);
-    check(Number(arrived.rank) === 1, `once the server is back the run arrives and is accepted (rank ${arrived.rank})`);
     const board = await server.get('/api/boards/N');
     const rows = board.json ? board.json.rows : [];
-    check(rows.length === 1 && rows[0].name === NAME && rows[0].score === played.score,
-      `the server's board of N holds it once: ${rows.map((r) => `${r.name} ${r.score}`).join(', ')}`);
+    check(noticed === 1 && rows.length === 1 && rows[0].name === NAME && rows[0].score === played.score,
+      `once the server is back the run arrives once, is accepted and told (${rows.map((r) => `${r.name} ${r.score}`).join(', ')})`);
+
+    // The score panel's world view: the best ten with the player's run, and their rank.
+    await highlight(page, GAME_N);
+    await page.keyboard.press('q');
+    const panel = await waitFor(page, 'the world board of N', (s) => s.view === 1 && s.board === 2 && s.rank > 0, 20);
+    check(panel.rows === 1 && panel.rank === 1, `Q shows the world board of N: ${panel.rows} row, the player ranks ${panel.rank}`);
+
+    // A world row picked and watched to its score.
+    await page.keyboard.press('ArrowDown');
+    await page.waitForTimeout(200);
+    await page.keyboard.press('Space');
+    await waitFor(page, 'the world run playing', (s) => s.watching === 2, 20);
+    const watched = await waitFor(page, 'the world run to its end', (s) => s.watching === 0 && s.screen === MENU, 150);
+    check(watched.watched === played.score, `the world run of N is watched to its score (${watched.watched})`);
     await transport(page, server, base, rows[0].run);
     check(page.errors.length === 0, `no errors on the page${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
+  } catch (e) {
+    // Where the page stood, for the failure's reader.
+    const page = browser.contexts()[0] && browser.contexts()[0].pages()[0];
+    if (page) {
+      console.log(`   status ${JSON.stringify(await status(page).catch(() => null))}`);
+      console.log(`   world ${JSON.stringify(await world(page).catch(() => null))}`);
+    }
+    throw e;
   } finally {
     await browser.close();
     await server.stop();
@@ -195,21 +223,6 @@ async function transport(page, server, base, run) {
   check(late.status === 0 && late.error === 'the server did not answer in time', `a server that does not answer fails in time (${late.error})`);
   const other = await exchange('GET', 'file:///etc/hostname', [], 10000, 8 << 20);
   check(other.status === 0 && other.error === 'only http and https addresses are used', `another kind of address fails (${other.error})`);
-}
-
-// The player says yes to sharing and gives a name. Until the menus ask, the test puts the same
-// in the save folder as the question would: sharing on, the name, and the kept run in the outbox.
-async function optIn(page, kept) {
-  await page.evaluate(([name, run]) => {
-    FS.writeFile('/saves/zandrolux/world.txt', `share=on\nasked=yes\nname=${name}\n`);
-    try {
-      FS.mkdir('/saves/zandrolux/outbox');
-    } catch (e) {
-    }
-    FS.writeFile(`/saves/zandrolux/outbox/${run}`, FS.readFile(`/saves/zandrolux/runs/${run}`));
-  }, [NAME, kept]);
-  await page.evaluate(() => Module.zxSaved());
-  await openMenu(page, null);
 }
 
 run(process.argv[2], process.argv[3], process.argv[4]).then(

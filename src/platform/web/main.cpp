@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/watch_state.h"
 #include "online/client.h"
 #include "platform/framework.h"
 #include "platform/state_file.h"
@@ -65,7 +66,10 @@ void FrameChores() {
 // 10 playing), the game highlighted or played (1..26), whether the loader is still at work, the
 // score, that game's best and most recent recorded scores, the fingers the game sees down, and
 // the world board: whether a server is set, whether the player shares, runs waiting in the
-// outbox, and the highlighted game's board as the client holds it (state, rows, the player's rank).
+// outbox, the highlighted game's board as the client holds it (state, rows, the player's rank),
+// the name box (1 the question to share), the score panel's view (1 world), a run watched (1 the
+// player's or a demo, 2 a world run), the score the last watched run ended on, and the verdicts
+// waiting to be shown.
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_status(int what) {
   if (g_app == nullptr) return -1;
   const int game = g_app->m_Game >= 1 && g_app->m_Game <= 26 ? g_app->m_Game : 1;
@@ -93,6 +97,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zx_status(int what) {
       if (what == 11) return static_cast<int>(b.rows.size());
       return b.hasYou ? b.yourRank : 0;
     }
+    case 13: return g_app->m_AskOpen;
+    case 14: return g_app->m_ScoreView;
+    case 15: return g_app->m_Watch ? (g_app->m_Watch->name.empty() ? 1 : 2) : 0;
+    case 16: return g_app->m_LastWatchScore;
+    case 17: return static_cast<int>(g_app->m_Notices.size());
     default: return -1;
   }
 }

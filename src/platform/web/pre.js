@@ -9,6 +9,7 @@ Module.noAudioDecoding = true;
 // compilation of the game instead of following them.
 Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
+  mendRename();
   // XDG_DATA_HOME points here (web/main.cpp): the state file is /saves/zandrolux/state.
   FS.mkdir('/saves');
   FS.mount(FS.filesystems.IDBFS, {}, '/saves');
@@ -19,6 +20,31 @@ Module.preInit.push(function () {
     removeRunDependency('zx-saves');
   });
 });
+
+// A file renamed over another (every save: a temporary file, then the rename) leaves the file it
+// replaced in the file system's name table, and once the new one is removed the old one shows
+// again under its name: an outbox entry sent and removed would come back. The replaced file is
+// dropped from the table here (a no-op where the file system does so itself).
+function mendRename() {
+  const rename = FS.rename;
+  FS.rename = function (oldPath, newPath) {
+    let replaced = null;
+    try {
+      replaced = FS.lookupPath(newPath).node;
+    } catch (e) {
+    }
+    const result = rename.apply(this, arguments);
+    if (replaced && !FS.isDir(replaced.mode)) {
+      let now = null;
+      try {
+        now = FS.lookupPath(newPath).node;
+      } catch (e) {
+      }
+      if (now !== replaced) FS.hashRemoveNode(replaced);
+    }
+    return result;
+  };
+}
 
 // Anything written, renamed or removed in the save folder (the state, kept runs, the world board's
 // settings, player key and outbox) is written to IndexedDB once the code that wrote it has
@@ -224,8 +250,10 @@ Module.zxRuns = function () {
 // fingers (touches the game sees down), frames drawn, updates run and sprite sheets decoded so
 // far, and the world board (world: a server is set, sharing: the player shares, outbox: runs
 // waiting for their verdict, board: the game's world board as held, 0 none 1 loading 2 shown
-// 3 out of reach, rows: its rows, rank: the player's world rank or 0); null until the game has
-// started.
+// 3 out of reach, rows: its rows, rank: the player's world rank or 0, asking: the name box, 1 the
+// question to share, view: the score panel's, 1 world, watching: 1 a run of the player's or a
+// demo, 2 a world run, watched: the score the last watched run ended on, notices: verdicts
+// waiting to be shown); null until the game has started.
 Module.zxStatus = function () {
   if (!Module.calledRun) return null;  // the game has not started yet
   const s = Module._zx_status;
@@ -233,5 +261,6 @@ Module.zxStatus = function () {
     screen: s(0), game: s(1), loading: s(2) !== 0, score: s(3), best: s(4), recent: s(5), fingers: s(6),
     frames: Module._zx_frames_shown(), updates: Module._zx_updates_run(), sheets: Module._zx_sheets_decoded(),
     world: s(7) !== 0, sharing: s(8) !== 0, outbox: s(9), board: s(10), rows: s(11), rank: s(12),
+    asking: s(13), view: s(14), watching: s(15), watched: s(16), notices: s(17),
   };
 };
