@@ -102,6 +102,18 @@ async function run(url) {
     const plain = await status(page);
     check((await page.evaluate(() => Module.zxPageServer)) === '' && !plain.world && plain.board === 0,
       'a page from a plain web server has no world board');
+    // Every save is a temporary file renamed over the old one: removed, the file stays gone.
+    const gone = await page.evaluate(() => {
+      const path = '/saves/zandrolux/rename-check';
+      for (const text of ['old', 'new']) {
+        FS.writeFile(path + '.tmp', text);
+        FS.rename(path + '.tmp', path);
+      }
+      const read = FS.readFile(path, { encoding: 'utf8' });
+      FS.unlink(path);
+      return read === 'new' && !FS.analyzePath(path).exists;
+    });
+    check(gone, 'a file saved twice and then removed is gone');
 
     // A new canvas size within the same art resolution loads everything again, but decodes no
     // sprite sheet a second time; the menu comes back.

@@ -154,8 +154,11 @@ async function run(exe, site, work) {
     await server.stop();
     await server.start();
     await page.unroute('**/api/runs**', block);
+    // The player stays at the menu meanwhile (the pointer moves, so attract mode does not start).
     let noticed = 0;
+    let wiggle = 0;
     await until('the run accepted and its verdict shown', async () => {
+      await page.mouse.move(200 + (wiggle++ % 2) * 4, 120);
       const s = await status(page);
       noticed = Math.max(noticed, s.notices);
       return s.outbox === 0 && Object.keys((await world(page)).outbox).length === 0;
