@@ -80,7 +80,8 @@ class Http : public online::Http {
   int last_ = 0;
 };
 
-// A board of game `letter` as the server sends it: rows of (name, score, run id), and the
+// A board of game `letter` as the server sends it: rows of (name, score) with their runs "a1",
+// "a2"..., and the
 // player's own row with its rank when `yourRank` > 0.
 inline std::string BoardJson(const std::string& letter, const std::vector<std::pair<std::string, long long>>& rows,
                              int yourRank = 0, long long yourScore = 0) {
@@ -88,12 +89,12 @@ inline std::string BoardJson(const std::string& letter, const std::vector<std::p
   for (size_t i = 0; i < rows.size(); i++) {
     if (i > 0) j += ", ";
     j += "{\"name\": \"" + rows[i].first + "\", \"score\": " + std::to_string(rows[i].second) +
-         ", \"played\": \"2026-12-10 10:00:00\", \"run\": \"run" + std::to_string(i + 1) + "\"}";
+         ", \"played\": \"2026-12-10 10:00:00\", \"run\": \"a" + std::to_string(i + 1) + "\"}";
   }
   j += "], \"you\": ";
   if (yourRank > 0) {
     j += "{\"name\": \"Me\", \"score\": " + std::to_string(yourScore) +
-         ", \"played\": \"2026-12-11 10:00:00\", \"run\": \"mine\", \"rank\": " + std::to_string(yourRank) + "}";
+         ", \"played\": \"2026-12-11 10:00:00\", \"run\": \"ee\", \"rank\": " + std::to_string(yourRank) + "}";
   } else {
     j += "null";
   }

@@ -9,6 +9,7 @@
 // Everything the network gives is shown through the game's font only, cut to printable
 // characters; nothing here waits on the network: the client answers from what it has.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -84,6 +85,13 @@ std::string ageText(long long ms) {
   return "seen " + std::to_string(s / 86400) + " days ago";
 }
 
+// The client keeps its times on the wall clock (an outbox entry's next try outlasts a restart),
+// so the age of a board is measured on it too.
+long long wallMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 bool inside(const c_MyApp& app, const menu_layout::Box& b) {
   const float x = static_cast<float>(app.m_MouseX), y = static_cast<float>(app.m_MouseY);
   return x > b.x && x < b.x + b.w && y > b.y && y < b.y + b.h;
@@ -131,7 +139,7 @@ int c_MyApp::p_MenuWorldUpdate(bool boxOpen) {
   if (m_ScoreView == 1) {
     m_Online->WantBoard(m_MenuGame);
     if (!m_WorldSeen) m_WorldSeen = std::make_unique<online::WorldBoard>();
-    *m_WorldSeen = m_Online->Board(m_MenuGame, Millisecs());
+    *m_WorldSeen = m_Online->Board(m_MenuGame, wallMs());
   } else {
     m_WorldSeen.reset();
   }
@@ -164,13 +172,14 @@ int c_MyApp::p_MenuWorldUpdate(bool boxOpen) {
     if (!m_Online->GetSettings().asked) p_AskOpenBox(1);
   }
   if (m_AskOpen == 0 && m_NoticeUpdates <= 0 && m_Notices.empty()) {
+    // Kept with a mark for its colour: '+' accepted, '-' refused.
     for (const online::Notice& n : m_Online->TakeNotices()) {
-      const std::string game = "Game " + gameLetter(n.game);
-      if (n.accepted) {
-        m_Notices.push_back(game + " is on the world board: " + ordinal(n.rank));
-      } else {
-        m_Notices.push_back(game + " not shared: " + printable(n.line, 60));
+      std::string line = printable(n.line, 72);
+      if (line.empty()) {
+        line = "Game " + gameLetter(n.game) + (n.accepted ? " accepted" : " refused");
+        if (n.accepted && n.rank > 0) line += ": " + ordinal(n.rank) + " in the world";
       }
+      m_Notices.push_back((n.accepted ? "+World board: " : "-World board: ") + line);
     }
     if (!m_Notices.empty()) m_NoticeUpdates = kNoticeUpdates;
   }
@@ -181,7 +190,7 @@ int c_MyApp::p_MenuWorldUpdate(bool boxOpen) {
 // nothing is fetched for it.
 bool c_MyApp::p_AttractWorld(int game) {
   if (!p_WorldShown()) return false;
-  const online::WorldBoard board = m_Online->Board(game, Millisecs());
+  const online::WorldBoard board = m_Online->Board(game, wallMs());
   if (board.rows.empty() || board.rows[0].run.empty()) return false;
   std::vector<uint8_t> bytes;
   std::string error;
@@ -219,7 +228,7 @@ bool c_MyApp::p_WatchWorldBytes(const std::vector<uint8_t>& bytes, int how, std:
 // and rank, and a note while loading or while the server is out of reach.
 int c_MyApp::p_MenuWorldPanel() {
   const float x = menu_layout::PanelX(*this);
-  const float right = x + menu_layout::kPanelW - 10;
+  const float right = x + menu_layout::kPanelW - 8;  // where the scores' last digits stand
   const online::WorldBoard board = m_WorldSeen ? *m_WorldSeen : online::WorldBoard{};
   p_ResetDraw();
   p_SetSize(1.5f);
@@ -236,19 +245,12 @@ int c_MyApp::p_MenuWorldPanel() {
       p_Rect(x + 4, top, menu_layout::kPanelW - 8, rowH);
     }
     const std::string score = std::to_string(row.score);
-    // The name gets what the score leaves of the row.
-    const int room = std::max(1, static_cast<int>((right - (x + 16)) / 7) - static_cast<int>(score.size()) - 1);
+    // The name gets what the score leaves of the row (7 units a letter, a space between).
+    const int room = std::max(1, static_cast<int>((right - x - 23) / 7) - static_cast<int>(score.size()) + 2);
     std::string name = printable(row.name, kNameMax);
     if (static_cast<int>(name.size()) > room) name = name.substr(0, static_cast<size_t>(std::max(0, room - 1))) + ".";
-    p_SetCol(255, 220, 120, 1);
-    if (!row.run.empty()) {
-      for (int i = 0; i < 3; i++) {
-        p_Rect(x + 6 + static_cast<float>(i), top + rowH / 2 - 3 + static_cast<float>(i), 1,
-               6 - 2 * static_cast<float>(i));
-      }
-    }
     p_SetCol(255, 200, 100, 1);
-    p_Text(x + 10, top + rowH / 2, name, 0, 1);
+    p_Text(x + 2, top + rowH / 2, name, 0, 1);
     p_Text(right, top + rowH / 2, score, 2, 1);
   }
 
@@ -256,7 +258,7 @@ int c_MyApp::p_MenuWorldPanel() {
   if (board.hasYou) {
     const float top = menu_layout::WorldRowTop(10);
     p_SetCol(200, 255, 100, 1);
-    p_Text(x + 10, top + rowH / 2, "You " + ordinal(board.yourRank), 0, 1);
+    p_Text(x + 2, top + rowH / 2, "You " + ordinal(board.yourRank), 0, 1);
     p_Text(right, top + rowH / 2, std::to_string(board.you.score), 2, 1);
   }
 
@@ -276,7 +278,7 @@ int c_MyApp::p_MenuWorldPanel() {
   p_SetCol(200, 200, 255, 1);
   float y = menu_layout::WorldNoteTop();
   for (const std::string& line : note) {
-    p_Text(x + 10, y + rowH / 2, line, 0, 1);
+    p_Text(x + 2, y + rowH / 2, line, 0, 1);
     y += rowH;
   }
   p_ResetDraw();
@@ -413,7 +415,8 @@ int c_MyApp::p_MenuNotice() {
     return 0;
   }
   const float W = bb_Zandrolux_jscrw, H = bb_Zandrolux_jscrh;
-  const std::string& text = m_Notices.front();
+  const std::string text = m_Notices.front().substr(1);
+  const bool accepted = m_Notices.front()[0] == '+';
   const float fade = std::min(1.0f, static_cast<float>(m_NoticeUpdates) / 20.0f);
   const float cx = (W - menu_layout::kPanelW) / 2, cy = H / 2 + 40;
   const float size = std::min(1.5f, (W - menu_layout::kPanelW - 16) / (7.0f * static_cast<float>(text.size()) + 16));
@@ -421,10 +424,10 @@ int c_MyApp::p_MenuNotice() {
   p_ResetDraw();
   p_SetCol(0, 0, 0, 0.8f * fade);
   p_Rect(cx - boxW / 2, cy - boxH / 2, boxW, boxH);
-  if (text.find(" not shared") != std::string::npos) {
-    p_SetCol(255, 120, 80, fade);
-  } else {
+  if (accepted) {
     p_SetCol(100, 255, 120, fade);
+  } else {
+    p_SetCol(255, 120, 80, fade);
   }
   p_Rect(cx - boxW / 2, cy - boxH / 2, boxW, 2);
   p_Rect(cx - boxW / 2, cy + boxH / 2 - 2, boxW, 2);

@@ -1086,6 +1086,15 @@ void Client::Pump(long long nowMs) {
   m.nextDue = m.computeNextDue();
 }
 
+void Client::RetryNow() {
+  Impl& m = *impl_;
+  for (Impl::Entry& e : m.outbox) {
+    if (e.state == Impl::Entry::State::kWaiting || e.state == Impl::Entry::State::kSent) e.next = 0;
+  }
+  m.outboxGate = 0;
+  m.nextDue = 0;
+}
+
 void Client::WantBoard(int game) {
   if (game < 1 || game > 26) return;
   Impl& m = *impl_;

@@ -82,6 +82,10 @@ class Client {
   // `nowMs` (here and in Board) is the wall clock in milliseconds since 1970: the time of an
   // upload's next try is kept in the outbox, so a wait holds across restarts.
   void Pump(long long nowMs);
+  // The player asked to share now (`zandrolux --share`): what waits for its next try, after the
+  // server could not be reached, is tried at the next Pump instead; the wait grows again from
+  // there when it still cannot be.
+  void RetryNow();
 
   // Boards: asked for while shown; refreshed at most every few seconds, cheaply (ETag).
   void WantBoard(int game);

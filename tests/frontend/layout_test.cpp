@@ -3,12 +3,14 @@
 // titles and description, the elements are read back from the draw list and must lie on the
 // screen and apart from each other.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
+#include "fake_world.h"
 #include "frontend/menu_layout.h"
 
 namespace {
@@ -243,6 +245,102 @@ TEST_P(Layout, CreditsBoxCornerBadgesAndLogoAreOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout, ::testing::ValuesIn(kShapes), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+});
+
+// ---------------------------------------------------------------------------------------------
+// The world board's parts, while a server is set
+// ---------------------------------------------------------------------------------------------
+
+class WorldLayout : public Layout {
+ protected:
+  std::string folder;
+  std::shared_ptr<fakeworld::Script> server;
+  void SetUp() override {
+    Layout::SetUp();
+    folder = testfiles::MakeTempFolder("zx-world-layout");
+    ASSERT_FALSE(folder.empty());
+    server = fakeworld::Attach(*app, folder, fakeworld::Settings(false, true, "Me"));
+  }
+  void TearDown() override {
+    Layout::TearDown();
+    testfiles::RemoveTree(folder);
+  }
+  // Updates with the client pumped on the wall clock, gaining the 16 ms of every update.
+  long long ticks = 0;
+  void Pumped(int n) {
+    for (int i = 0; i < n; i++) {
+      Step();
+      ticks++;
+      app->m_Online->Pump(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count() +
+                          16 * ticks);
+    }
+  }
+  std::string AllGlyphs() const {
+    std::string out;
+    for (int k = 0; k < entries(); k++) {
+      if (entry(k, 0) == app->m_FontSlot) out += static_cast<char>(static_cast<int>(entry(k, 6)) + 32);
+    }
+    return out;
+  }
+  static bool Within(const Element& e, const menu_layout::Box& b) {
+    return e.x0 >= b.x - 2 && e.x1 <= b.x + b.w + 2 && e.y0 >= b.y - 2 && e.y1 <= b.y + b.h + 2;
+  }
+};
+
+// The widest board: ten names of twelve letters with long scores, the player's own line, and the
+// longest note (out of reach, its age, sharing off); the buttons at the foot stay clear of it.
+TEST_P(WorldLayout, TheWorldViewIsWholeAndApart) {
+  std::vector<std::pair<std::string, long long>> rows;
+  for (int r = 0; r < 10; r++) rows.emplace_back("WWWWWWWWWWWW", 99999 - r);
+  server->Reply("GET /api/boards/E", 200, fakeworld::BoardJson("E", rows, 123456, 99));
+  app->m_ScoreView = 1;
+  app->m_MenuGame = 5;
+  app->m_IdleUpdates = 0;
+  Pumped(90);
+  server->up = false;
+  // The next fetch, ten seconds on, finds the server gone.
+  for (int i = 0; i < 20 * 60 && AllGlyphs().find("Serveroutofreach") == std::string::npos; i++) Pumped(1);
+  ASSERT_NE(AllGlyphs().find("WWWWWWWWWWWW99999"), std::string::npos) << AllGlyphs();
+  ASSERT_NE(AllGlyphs().find("Serveroutofreach"), std::string::npos);
+  ASSERT_NE(AllGlyphs().find("Yoursharingisoff"), std::string::npos);
+  ASSERT_NE(AllGlyphs().find("You123456th"), std::string::npos);
+
+  std::vector<Element> found = MenuElements();
+  const menu_layout::Box buttons[] = {menu_layout::ViewSwitch(*app), menu_layout::WorldOptions(*app)};
+  found.erase(std::remove_if(found.begin(), found.end(),
+                             [&](const Element& e) { return Within(e, buttons[0]) || Within(e, buttons[1]); }),
+              found.end());
+  for (const menu_layout::Box& b : buttons) found.push_back({"button", b.x, b.y, b.x + b.w, b.y + b.h});
+  ExpectApart(found, "world view");
+}
+
+TEST_P(WorldLayout, TheNameBoxIsWholeAndApart) {
+  SettleMenuOn(3);
+  app->p_AskOpenBox(1);
+  Step();
+  const menu_layout::Ask a = menu_layout::AskLayout();
+  const menu_layout::Box box{a.x, a.y, a.w, a.h};
+  EXPECT_TRUE(OnScreen({"name box", a.x, a.y, a.x + a.w, a.y + a.h}));
+  std::vector<Element> found;
+  for (const Element& e : TextBlocks()) {
+    if (!Within(e, box)) continue;
+    bool onButton = false;
+    for (const menu_layout::Box& b : a.buttons) onButton = onButton || Within(e, b);
+    if (!onButton) found.push_back(e);
+  }
+  for (const menu_layout::Box& b : a.buttons) found.push_back({"button", b.x, b.y, b.x + b.w, b.y + b.h});
+  EXPECT_GE(found.size(), 8u);  // title, two lines, the field, the letters, the help, three buttons
+  ExpectApart(found, "name box");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WorldLayout, ::testing::ValuesIn(kShapes), [](const auto& info) {
   std::string name = info.param.name;
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';

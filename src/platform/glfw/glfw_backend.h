@@ -2,6 +2,8 @@
 // only ever calls the framework operations of platform/framework.h.
 #pragma once
 
+#include <functional>
+
 #include "platform/framework.h"
 
 // Opens the 640 x 480 window with its OpenGL 3.3 context (and the sound device when `withSound`).
@@ -17,6 +19,10 @@ bool RestoreGlfwWindowPlacement(bool allowFullscreen);
 // Runs the application until EndApp: fixed-rate updates, one render per displayed frame, focus
 // changes passed on as suspend and resume. Returns the exit status (0 after EndApp).
 int RunGlfwLoop(c_App& app);
+
+// Called once per pass of RunGlfwLoop, before its updates and outside them and the render (the
+// world board's network is pumped there); an empty function for none.
+void SetGlfwFrameHook(std::function<void()> hook);
 
 // Frees the window, the textures and the sound device.
 void CloseGlfwWindow();

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/sound.h"
@@ -47,6 +49,7 @@ struct WindowState {
   // benchmark and tape replays leave it off and open at 640 x 480.
   bool remember = false;
   WindowPlacement placement;
+  std::function<void()> frameHook;  // SetGlfwFrameHook
 };
 
 WindowState& W() {
@@ -310,6 +313,7 @@ int RunGlfwLoop(c_App& app) {
     glfwPollEvents();
     zxglfw::DispatchFocus(app);
     zxglfw::RefreshSizes();
+    if (w.frameHook) w.frameHook();
     const double now = zxglfw::Now(), step = 1.0 / w.rate;
     const int due = zxglfw::UpdatesDue(owed, now - last, step, zxglfw::kMaxCatchUp);
     last = now;
@@ -377,6 +381,8 @@ bool RestoreGlfwWindowPlacement(bool allowFullscreen) {
   zxglfw::RefreshSizes();
   return glfwGetWindowMonitor(w.window) != nullptr;
 }
+
+void SetGlfwFrameHook(std::function<void()> hook) { W().frameHook = std::move(hook); }
 
 void CloseGlfwWindow() {
   zxglfw::WindowState& w = W();
