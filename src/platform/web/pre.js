@@ -186,6 +186,16 @@ Module.zxFetch = function (method, url, headerPairs, body, timeoutMs, cap) {
   return entry;
 };
 
+// A hidden tab gets no frames: the world board's network is pumped once a second meanwhile.
+(function () {
+  let timer = 0;
+  document.addEventListener('visibilitychange', function () {
+    clearInterval(timer);
+    timer = 0;
+    if (document.hidden && Module.calledRun) timer = setInterval(() => Module._zx_hidden_chores(), 1000);
+  });
+})();
+
 // Whether the page comes from a score server (zandrolux-server --site), whose world board the page
 // then uses unless the player named another: such a server answers /api/boards beside the page
 // with one line per game. Asked once, while the game loads; a plain web server answers no.

@@ -250,6 +250,15 @@ const replay::Inputs* Pinned() { return P().pinned ? &P().pin : nullptr; }
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_frames_shown() { return zxweb::P().framesShown; }
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_updates_run() { return zxweb::P().updatesRun; }
 
+// A hidden tab gets no frames: the page calls this about once a second meanwhile (pre.js), so the
+// world board's runs still go out.
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_hidden_chores() {
+  zxweb::PageState& p = zxweb::P();
+  if (p.ended || p.app == nullptr || p.chores == nullptr) return;
+  p.chores();
+  zxweb::SyncSaves();
+}
+
 // The browser said no to fullscreen (SetGlfwWindow).
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_fullscreen_refused() {
   zxweb::FullscreenIs(EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0);
