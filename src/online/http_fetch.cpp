@@ -1,8 +1,8 @@
 // The browser page's network for the world board: the browser's own fetch() (Module.zxFetch in
 // pre.js), started at once and picked up by polling, so no frame ever waits for the server. The
-// page keeps each answer until the client asks for it; an answer larger than kMaxAnswer (or the
-// request's own maxBytes) is cut off as it arrives (the whole exchange fails), a request that takes longer than its timeout is
-// abandoned, redirects are not followed and only http and https addresses are used.
+// page keeps each answer until the client asks for it. An answer larger than kMaxAnswer (or the
+// request's own maxBytes) is cut off as it arrives and the whole exchange fails; so does one that
+// takes longer than its timeout. Redirects are not followed, and only http and https are used.
 //
 // Header names and values cross as bytes (one character per byte in JavaScript), so a name typed
 // in UTF-8 reaches the server as the same bytes the desktop would send.
@@ -99,7 +99,8 @@ class FetchHttp : public Http {
       if (nameEnd == std::string::npos) break;
       const size_t valueEnd = headers.find('\n', nameEnd + 1);
       if (valueEnd == std::string::npos) break;
-      out.headers.emplace_back(headers.substr(at, nameEnd - at), headers.substr(nameEnd + 1, valueEnd - nameEnd - 1));
+      out.headers.emplace_back(headers.substr(at, nameEnd - at),
+                               headers.substr(nameEnd + 1, valueEnd - nameEnd - 1));
       at = valueEnd + 1;
     }
     return true;
