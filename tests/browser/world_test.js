@@ -57,6 +57,7 @@ class ScoreServer {
     this.child = null;
     if (child.exitCode !== null) return;
     const ended = new Promise((resolve) => child.on('exit', resolve));
+    child.kill('SIGCONT');  // were it paused, it could not end
     child.kill('SIGTERM');
     await ended;
   }
