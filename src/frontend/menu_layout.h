@@ -86,11 +86,8 @@ constexpr float kWorldSize = 1;  // names take up to 12 letters: the small text 
 inline float WorldRowHeight() {
   return bb_Zandrolux_jscrh >= kFullHeight ? 16 : 13;
 }
-inline float WorldRowTop(int r) {  // r = 10 is the player's own line
-  return kBestTop + 22 + WorldRowHeight() * static_cast<float>(r) + (r >= 10 ? 6 : 0);
-}
-inline float WorldNoteTop() {
-  return WorldRowTop(11) + 6;
+inline float WorldRowTop(int r) {  // the player's own line and the note follow the rows
+  return kBestTop + 22 + WorldRowHeight() * static_cast<float>(r);
 }
 
 // The name box: the question put once, or the name or server to edit, with an on-screen

@@ -92,6 +92,12 @@ long long wallMs() {
       .count();
 }
 
+// A name as it is kept: without the blank the player may have typed last.
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 bool inside(const c_MyApp& app, const menu_layout::Box& b) {
   const float x = static_cast<float>(app.m_MouseX), y = static_cast<float>(app.m_MouseY);
   return x > b.x && x < b.x + b.w && y > b.y && y < b.y + b.h;
@@ -180,6 +186,12 @@ int c_MyApp::p_MenuWorldUpdate(bool boxOpen) {
         if (n.accepted && n.rank > 0) line += ": " + ordinal(n.rank) + " in the world";
       }
       m_Notices.push_back((n.accepted ? "+World board: " : "-World board: ") + line);
+      // The server turned the name down (taken by another player): the run waits for another
+      // one, so the name box comes up to choose it.
+      if (!n.accepted && line.find("name") != std::string::npos && line.find(" refused: ") == std::string::npos &&
+          line.find(" was not sent") == std::string::npos && !boxOpen) {
+        p_AskOpenBox(2);
+      }
     }
     if (!m_Notices.empty()) m_NoticeUpdates = kNoticeUpdates;
   }
@@ -246,19 +258,20 @@ int c_MyApp::p_MenuWorldPanel() {
     }
     const std::string score = std::to_string(row.score);
     // The name gets what the score leaves of the row (7 units a letter, a space between).
-    const int room = std::max(1, static_cast<int>((right - x - 23) / 7) - static_cast<int>(score.size()) + 2);
+    const int room = std::max(1, static_cast<int>((right - x - 25) / 7) - static_cast<int>(score.size()) + 2);
     std::string name = printable(row.name, kNameMax);
     if (static_cast<int>(name.size()) > room) name = name.substr(0, static_cast<size_t>(std::max(0, room - 1))) + ".";
     p_SetCol(255, 200, 100, 1);
-    p_Text(x + 2, top + rowH / 2, name, 0, 1);
+    p_Text(x + 4, top + rowH / 2, name, 0, 1);
     p_Text(right, top + rowH / 2, score, 2, 1);
   }
 
-  // The player's own best, under the ten.
+  // The player's own best, under the rows.
+  const int shownRows = static_cast<int>(std::min<size_t>(board.rows.size(), 10));
   if (board.hasYou) {
-    const float top = menu_layout::WorldRowTop(10);
+    const float top = menu_layout::WorldRowTop(shownRows) + 6;
     p_SetCol(200, 255, 100, 1);
-    p_Text(x + 2, top + rowH / 2, "You " + ordinal(board.yourRank), 0, 1);
+    p_Text(x + 4, top + rowH / 2, "You " + ordinal(board.yourRank), 0, 1);
     p_Text(right, top + rowH / 2, std::to_string(board.you.score), 2, 1);
   }
 
@@ -276,9 +289,9 @@ int c_MyApp::p_MenuWorldPanel() {
   if (!m_WorldFetchId.empty()) note.push_back("Loading the run...");
   if (!m_Online->Active()) note.push_back("Your sharing is off");
   p_SetCol(200, 200, 255, 1);
-  float y = menu_layout::WorldNoteTop();
+  float y = menu_layout::WorldRowTop(shownRows) + (board.hasYou ? rowH + 12 : 6);
   for (const std::string& line : note) {
-    p_Text(x + 2, y + rowH / 2, line, 0, 1);
+    p_Text(x + 4, y + rowH / 2, line, 0, 1);
     y += rowH;
   }
   p_ResetDraw();
@@ -446,7 +459,7 @@ int c_MyApp::p_AskOpenBox(int kind) {
   if (!m_Online) return 0;
   m_AskOpen = kind;
   const online::Settings& s = m_Online->GetSettings();
-  m_AskText = kind == 3 ? s.server : printable(s.name, kNameMax);
+  m_AskText = kind == 3 ? (s.server.empty() ? m_Online->Server() : s.server) : printable(s.name, kNameMax);
   m_AskCell = kind == 1 && m_AskText.empty() ? 0 : kCellYes;
   m_AskBlink = 0;
   // Typed letters arrive through the keyboard's character queue; what was typed before is old.
@@ -472,7 +485,7 @@ int c_MyApp::p_AskAnswer(bool yes) {
   if (kind == 1) {
     s.asked = true;
     s.share = yes;
-    if (yes) s.name = m_AskText;
+    if (yes) s.name = trimmed(m_AskText);
     m_Online->SetSettings(s);
     if (yes && !m_AskRunPath.empty()) {
       std::string error;
@@ -483,7 +496,7 @@ int c_MyApp::p_AskAnswer(bool yes) {
     }
     m_AskRunPath.clear();
   } else if (yes && kind == 2) {
-    s.name = m_AskText;
+    s.name = trimmed(m_AskText);
     m_Online->SetSettings(s);
   } else if (yes && kind == 3) {
     s.server = m_AskText;
@@ -505,10 +518,13 @@ int c_MyApp::p_AskBox() {
   m_BoxTouchLatch = 1;
   m_AskBlink++;
   auto valid = [&]() {
-    if (!server) return online::ValidName(m_AskText);
+    if (!server) return online::ValidName(trimmed(m_AskText));
     return m_AskText.empty() || m_AskText.rfind("http://", 0) == 0 || m_AskText.rfind("https://", 0) == 0;
   };
   auto type = [&](int c) {
+    // A name never starts with a blank or has two in a row (a fire press from the game that just
+    // ended types a space); an address has none.
+    if (c == ' ' && (server || m_AskText.empty() || m_AskText.back() == ' ')) return;
     if (c >= 32 && c < 127 && c != '\\' && m_AskText.size() < cap) m_AskText += static_cast<char>(c);
   };
   auto act = [&](int cell) {

@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -573,9 +574,11 @@ void Client::Impl::loadOutbox() {
   while (const dirent* e = readdir(d)) {
     const std::string n = e->d_name;
     if (n.find(".tmp-") != std::string::npos) {
-      // Left by a write that was cut off (another copy's write under way is at worst redone).
+      // Left by a write that was cut off; one of another copy of the game still running is its own.
       const long pid = std::strtol(n.c_str() + n.find(".tmp-") + 5, nullptr, 10);
-      if (pid != getpid()) unlink((dir + n).c_str());
+      const bool running = pid > 0 && pid <= 0x7fffffff &&
+                           (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+      if (!running) unlink((dir + n).c_str());
       continue;
     }
     if (n.size() > 6 && n.compare(n.size() - 6, 6, ".zxrun") == 0) names.push_back(n.substr(0, n.size() - 6));
@@ -801,10 +804,12 @@ void Client::Impl::outboxAnswer(const HttpResponse& r, long long now) {
 
   // A verdict asked for.
   if (r.status == 404) {
-    // The server no longer knows the id (its database was renewed): the run goes again.
+    // The server no longer knows the id (its database was renewed): the run goes again, soon
+    // but never in a tight loop with a server that keeps forgetting.
     e.id.clear();
     e.state = Entry::State::kWaiting;
-    e.next = now;
+    e.attempts++;
+    e.next = now + backoffMs(e.attempts);
     e.tried = true;
     saveEntry(e);
     return;
@@ -932,7 +937,8 @@ long long Client::Impl::computeNextDue() const {
       due = std::min(due, std::max(e.next, outboxGate));
     }
   }
-  for (int g = 1; g <= 26; g++) {
+  const bool hasServer = !server().empty();
+  for (int g = 1; g <= 26 && hasServer; g++) {
     const BoardCache& b = boards[g];
     if (b.wanted) due = std::min(due, std::max(b.gate, b.lastTry < 0 ? 0 : b.lastTry + kBoardEveryMs));
   }

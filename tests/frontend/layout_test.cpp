@@ -321,6 +321,21 @@ TEST_P(WorldLayout, TheWorldViewIsWholeAndApart) {
   ExpectApart(found, "world view");
 }
 
+// With a server set, the player's own tables share the foot of the panel with the switch.
+TEST_P(WorldLayout, TheLocalViewWithItsSwitchIsWholeAndApart) {
+  for (int r = 0; r < 10; r++) {
+    app->m_Records[(9 - 1) * 10 + r] = 9999999 - r;
+    app->m_Records[260 + (9 - 1) * 10 + r] = 9999999 - r;
+  }
+  SettleMenuOn(9);
+  std::vector<Element> found = MenuElements();
+  const menu_layout::Box b = menu_layout::ViewSwitch(*app);
+  found.erase(std::remove_if(found.begin(), found.end(), [&](const Element& e) { return Within(e, b); }), found.end());
+  found.push_back({"switch", b.x, b.y, b.x + b.w, b.y + b.h});
+  ExpectApart(found, "local view");
+  EXPECT_NE(AllGlyphs().find("World"), std::string::npos);
+}
+
 TEST_P(WorldLayout, TheNameBoxIsWholeAndApart) {
   SettleMenuOn(3);
   app->p_AskOpenBox(1);

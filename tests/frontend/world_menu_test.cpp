@@ -281,12 +281,19 @@ TEST_F(WorldMenu, YesWantsAValidName) {
   ASSERT_EQ(app->m_AskOpen, 1);
   Press(kKeyEnter);  // no name yet
   EXPECT_EQ(app->m_AskOpen, 1);
+  // Blanks never start a name (the fire button of the game just over types them).
   for (char c : std::string("   ")) headless::PushChar(c);
-  Press(kKeyEnter);  // blanks only
+  Press(kKeyEnter);
   EXPECT_EQ(app->m_AskOpen, 1);
+  EXPECT_EQ(app->m_AskText, "");
   for (char c : std::string("ABCDEFGHIJKLMNOP")) headless::PushChar(c);
   Tick();
-  EXPECT_EQ(app->m_AskText.size(), 12u) << "a name stops at twelve";
+  EXPECT_EQ(app->m_AskText, "ABCDEFGHIJKL") << "a name stops at twelve";
+  for (int i = 0; i < 12; i++) Press(kKeyBackspace);
+  for (char c : std::string("Jo  Ann ")) headless::PushChar(c);
+  Press(kKeyEnter);
+  EXPECT_EQ(app->m_AskOpen, 0);
+  EXPECT_EQ(app->m_Online->GetSettings().name, "Jo Ann");
 }
 
 // A game that ends in the best ten keeps its run, and the question waits for the menu: never
@@ -386,6 +393,35 @@ TEST_F(WorldMenu, AWorldRowIsDownloadedAndWatchedWithItsPlayersName) {
       << banner;
 }
 
+// Attract mode starts with the world's best run of the game when it is already here, and with
+// the game's own runs or demo when it is not: nothing is downloaded for it.
+TEST_F(WorldMenu, AttractModePlaysTheWorldsBestRunOnlyWhenItIsHere) {
+  Attach(fakeworld::Settings(true, true, "Me"));
+  BoardOfD();
+  const std::vector<uint8_t> demo = ReadBytes(app->p_DemoPath(4));
+  server->Reply("GET /api/runs/a1/file", 200, std::string(demo.begin(), demo.end()));
+  app->m_ScoreView = 1;
+  ASSERT_TRUE(TickUntilShown("Ann9000"));
+  auto idle = [this]() {
+    app->m_IdleUpdates = 30 * 60;
+    Tick();
+  };
+  idle();
+  ASSERT_NE(app->m_Watch, nullptr);
+  EXPECT_EQ(app->m_Watch->name, "") << "not downloaded: the game's own demo";
+  EXPECT_EQ(server->Count("GET /api/runs/a1/file"), 0);
+  Press(kKeyEscape);
+  ASSERT_EQ(app->m_Watch, nullptr);
+
+  app->m_Online->WantRunFile("a1");
+  Tick(5);
+  idle();
+  ASSERT_NE(app->m_Watch, nullptr);
+  EXPECT_EQ(app->m_Watch->name, "Ann");
+  EXPECT_EQ(app->m_Watch->how, 2);
+  EXPECT_EQ(app->p_WatchBannerText().rfind("World's best run of game D by Ann", 0), 0u) << app->p_WatchBannerText();
+}
+
 TEST_F(WorldMenu, ADamagedDownloadIsRefusedInOneLine) {
   Attach(fakeworld::Settings(true, true, "Me"));
   BoardOfD();
@@ -433,4 +469,27 @@ TEST_F(WorldMenu, ARefusalIsShownWithItsLine) {
   app->p_WorldKept(KeepSampleRun());
   const std::string game = runs::LetterOfGame(testfiles::SampleRun().claim.game);
   EXPECT_TRUE(TickUntilShown("Worldboard:" + game + "-1234refused:therundoesnotreachitsscore", 60 * 120)) << Text();
+}
+
+// A name another player holds: the run waits, the name box comes up, and a new name sends it.
+TEST_F(WorldMenu, ANameTakenAsksForAnotherAndTheRunGoesWithIt) {
+  Attach(fakeworld::Settings(true, true, "Ann"));
+  server->Reply("POST /api/runs", 409, "{\"error\": \"the name Ann belongs to another player\"}");
+  app->p_WorldKept(KeepSampleRun());
+  for (int i = 0; i < 60 * 60 && app->m_AskOpen == 0; i++) Tick();
+  ASSERT_EQ(app->m_AskOpen, 2);
+  server->Reply("POST /api/runs", 202, "{\"id\": \"abc\"}");
+  for (int i = 0; i < 3; i++) Press(kKeyBackspace);
+  for (char c : std::string("Ann2")) headless::PushChar(c);
+  Press(kKeyEnter);
+  ASSERT_EQ(app->m_AskOpen, 0);
+  EXPECT_TRUE(TickUntilShown("belongstoanotherplayer")) << "the reason is shown once the box is closed";
+  bool renamed = false;
+  for (int i = 0; i < 60 * 60 && !renamed; i++) {
+    Tick();
+    for (const online::HttpRequest& q : server->seen) {
+      for (const auto& [name, value] : q.headers) renamed = renamed || (name == "X-Zandrolux-Name" && value == "Ann2");
+    }
+  }
+  EXPECT_TRUE(renamed);
 }

@@ -325,6 +325,29 @@ TEST_F(WorldClient, ShareCopiesTheKeptRunIntoTheOutbox) {
   EXPECT_FALSE(fs::exists(dir + "/outbox"));
 }
 
+TEST_F(WorldClient, AWriteCutOffLosesNoRun) {
+  {
+    auto c = Sharing();
+    Share(*c);
+  }
+  // Cut off after the run was copied, before its line file; a line file whose run is gone; a
+  // temporary file of a process that no longer runs.
+  fs::remove(Outbox(".txt"));
+  WriteText(folder + "outbox/S-5-20261217-140309.txt", "state=waiting\n");
+  WriteText(folder + "outbox/S-5-20261217-140309.txt.tmp-2147483646-0", "half");
+  net->reply = Verdicts{};
+  auto c = Sharing();
+  EXPECT_EQ(c->Waiting(), 1);
+  EXPECT_FALSE(fs::exists(folder + "outbox/S-5-20261217-140309.txt"));
+  EXPECT_FALSE(fs::exists(folder + "outbox/S-5-20261217-140309.txt.tmp-2147483646-0"));
+  Run(*c, kT0, kT0 + 3000);
+  ASSERT_EQ(net->Count("POST", "/api/runs"), 1);
+  EXPECT_EQ(net->log[0].body, ReadText(runPath));
+  const auto notices = c->TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].line, "R-1234 accepted: 3rd in the world");
+}
+
 TEST_F(WorldClient, AnOutboxThatCannotKeepTheRunSaysSoInOneLine) {
   std::string error;
   // The save folder is gone.
@@ -654,6 +677,24 @@ TEST_F(WorldClient, ARunIsSentOnceWhenTheAnswerToItsUploadIsLost) {
   const auto later = second->TakeNotices();
   ASSERT_EQ(later.size(), 1u);
   EXPECT_EQ(later[0].line, "R-1234 accepted: 3rd in the world");
+}
+
+TEST_F(WorldClient, ARunTheServerForgotGoesAgain) {
+  // Its database was renewed between the upload and the verdict.
+  int posts = 0;
+  net->reply = [&](const HttpRequest& r) -> std::optional<HttpResponse> {
+    if (r.method == "POST") return Answer(202, posts++ == 0 ? R"({"id": "0f"})" : R"({"id": "00aa11bb"})");
+    if (r.url == std::string(kServer) + "/api/runs/0f")
+      return Answer(404, R"({"error": "no run has this id"})");
+    return Verdicts{}(r);
+  };
+  auto c = Sharing();
+  Share(*c);
+  Run(*c, kT0, kT0 + 10'000);
+  EXPECT_EQ(posts, 2);
+  const auto notices = c->TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].line, "R-1234 accepted: 3rd in the world");
 }
 
 TEST_F(WorldClient, ABadAnswerToAnUploadIsNotTakenForAnId) {

@@ -152,12 +152,14 @@ if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
   display=:$(head -1 "$work/display")
   DISPLAY=$display "$game" > "$work/game.log" 2>&1 &
   game_pid=$!
+  # Both verdicts learnt: no entry still waits for one (the menu may have shown them already).
+  waiting_verdicts() { grep -l '^state=sent$' "$save"/outbox/*.txt 2>/dev/null | wc -l; }
   for _ in $(seq 1 600); do  # a loaded machine may take a while to open the window
-    [ "$(grep -l '^state=accepted$' "$save"/outbox/*.txt 2>/dev/null | wc -l)" = 2 ] && break
+    [ "$(waiting_verdicts)" = 0 ] && break
     sleep 0.1
   done
-  [ "$(grep -l '^state=accepted$' "$save"/outbox/*.txt 2>/dev/null | wc -l)" = 2 ] &&
-    pass "the game's start learnt both verdicts" || fail "the game's start: $(cat "$save"/outbox/*.txt "$work/game.log")"
+  [ "$(waiting_verdicts)" = 0 ] && pass "the game's start learnt both verdicts" ||
+    fail "the game's start: $(cat "$save"/outbox/*.txt "$work/game.log")"
   window=$(DISPLAY=$display xdotool search --name '^Zandrolux$' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && DISPLAY=$display xdotool key --window "$window" F4 || true
   for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
@@ -172,11 +174,12 @@ if command -v Xvfb > /dev/null && command -v xdotool > /dev/null; then
   xvfb_pid=""
   game_started=yes
 fi
-# The next share tells the verdicts that waited (not yet shown), then its own; a new name renames Ann.
+# The next share tells the verdicts that waited (unless the game's menu showed them), then its
+# own; a new name renames Ann.
 share "$work/runs/E.zxrun" --name Bob
 [ "$code" = 0 ] && grep -q "^E-$e_score accepted: 1st in the world$" <<< "$out" &&
-  grep -q "^R-$r_score accepted: 1st in the world$" <<< "$out" &&
-  grep -q "^Y-$y_score accepted: 1st in the world$" <<< "$out" && pass "after the restart: $out" ||
+  { [ "$game_started" = yes ] || { grep -q "^R-$r_score accepted: 1st in the world$" <<< "$out" &&
+    grep -q "^Y-$y_score accepted: 1st in the world$" <<< "$out"; }; } && pass "after the restart: $out" ||
   fail "after the restart: $code $out"
 # Stored: K, R, Y and E accepted, and the raised score refused.
 [ "$(board_rows R)" = 1 ] && [ "$(board_rows Y)" = 1 ] && [ "$(stored)" = 5 ] &&
