@@ -160,14 +160,17 @@ async function run(exe, site, work) {
     let wiggle = 0;
     await until('the run accepted and its verdict shown', async () => {
       await page.mouse.move(200 + (wiggle++ % 2) * 4, 120);
+      // The outbox first: its entry leaves in the update that puts up the verdict for 4 s.
+      const empty = Object.keys((await world(page)).outbox).length === 0;
       const s = await status(page);
       noticed = Math.max(noticed, s.notices);
-      return s.outbox === 0 && Object.keys((await world(page)).outbox).length === 0;
+      return empty && s.outbox === 0;
     }, 60);
     const board = await server.get('/api/boards/N');
     const rows = board.json ? board.json.rows : [];
     check(noticed === 1 && rows.length === 1 && rows[0].name === NAME && rows[0].score === played.score,
-      `once the server is back the run arrives once, is accepted and told (${rows.map((r) => `${r.name} ${r.score}`).join(', ')})`);
+      `once the server is back the run arrives once, is accepted and told (${rows.map((r) => `${r.name} ${r.score}`).join(', ')}; ` +
+      `${noticed} notice)`);
 
     // The score panel's world view: the best ten with the player's run, and their rank.
     await highlight(page, GAME_N);
