@@ -6,6 +6,7 @@
 // usage: node world_test.js SERVER_EXECUTABLE SITE_FOLDER WORK_FOLDER
 'use strict';
 const { spawn } = require('child_process');
+const net = require('net');
 const path = require('path');
 const { launch, newPage, status, waitFor, openMenu, highlight, startGame, MENU } = require('./driver.js');
 
@@ -57,7 +58,6 @@ class ScoreServer {
     this.child = null;
     if (child.exitCode !== null) return;
     const ended = new Promise((resolve) => child.on('exit', resolve));
-    child.kill('SIGCONT');  // were it paused, it could not end
     child.kill('SIGTERM');
     await ended;
   }
@@ -185,7 +185,7 @@ async function run(exe, site, work) {
     await waitFor(page, 'the world run playing', (s) => s.watching === 2, 20);
     const watched = await waitFor(page, 'the world run to its end', (s) => s.watching === 0 && s.screen === MENU, 150);
     check(watched.watched === played.score, `the world run of N is watched to its score (${watched.watched})`);
-    await transport(page, server, base, rows[0].run);
+    await transport(page, base, rows[0].run);
     check(page.errors.length === 0, `no errors on the page${page.errors.length ? ': ' + page.errors.join('; ') : ''}`);
   } catch (e) {
     // Where the page stood, for the failure's reader.
@@ -204,7 +204,7 @@ async function run(exe, site, work) {
 // The page's fetch as the world board's client uses it (Module.zxFetch): the player's key and a
 // board's ETag go with the request, the ETag and a 304 come back, and an answer too large, one
 // too late or an address of another kind fail in one line.
-async function transport(page, server, base, run) {
+async function transport(page, base, run) {
   const exchange = (method, url, headers, timeoutMs, cap) => page.evaluate(async ([m, u, h, t, c]) => {
     const e = Module.zxFetch(m, u, h, new Uint8Array(0), t, c);
     while (!e.done) await new Promise((r) => setTimeout(r, 20));
@@ -224,10 +224,13 @@ async function transport(page, server, base, run) {
   const big = await exchange('GET', `${base}/api/runs/${run}/file`, [], 10000, 100);
   check(big.status === 0 && big.error === "the server's answer is larger than 100 bytes",
     `an answer over the size cap fails (${big.error})`);
-  server.child.kill('SIGSTOP');
-  const late = await exchange('GET', `${base}/api/boards`, [], 500, 8 << 20);
-  server.child.kill('SIGCONT');
-  check(late.status === 0 && late.error === 'the server did not answer in time', `a server that does not answer fails in time (${late.error})`);
+  // A server that takes the connection and never answers.
+  const silent = net.createServer(() => {});
+  await new Promise((resolve) => silent.listen(0, '127.0.0.1', resolve));
+  const late = await exchange('GET', `http://127.0.0.1:${silent.address().port}/api/boards`, [], 500, 8 << 20);
+  silent.close();
+  check(late.status === 0 && late.error === 'the server did not answer in time',
+    `a server that does not answer fails in time (${late.status} ${late.error})`);
   const other = await exchange('GET', 'file:///etc/hostname', [], 10000, 8 << 20);
   check(other.status === 0 && other.error === 'only http and https addresses are used', `another kind of address fails (${other.error})`);
 }
