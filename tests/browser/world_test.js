@@ -1,8 +1,10 @@
 // The page served by the score server itself (zandrolux-server --site), played in a real browser:
-// the page finds its server on its own, a game of N ends in the best ten and its run is shared
-// (the player opts in and names themselves), it waits in the outbox while the server is away, a
-// reload keeps it, it arrives once the server is back and the server accepts it, and the world
-// board shows it.
+// the page finds its server on its own, a game of N ends in the best ten and the player, asked
+// once, shares it under a typed name; the run waits in the outbox while uploads cannot get
+// through, a reload keeps it, it arrives once they can, the server accepts it and the verdict is
+// shown once; the score panel's world view shows it with the player's rank, and the world run is
+// watched to its score. Then the page's fetch itself: the key and ETag go out, a 304 comes back,
+// and an answer too large, one too late or an address of another kind fail in one line.
 // usage: node world_test.js SERVER_EXECUTABLE SITE_FOLDER WORK_FOLDER
 'use strict';
 const { spawn } = require('child_process');
