@@ -309,7 +309,7 @@ class c_MyApp : public c_App {
   int m_WorldLineUpdates = 0;   // this many updates are left of it
   std::vector<std::string> m_Notices;  // verdicts of shared runs, shown one after another
   int m_NoticeUpdates = 0;      // updates left of the first notice
-  int m_AskPending = 0;         // a run entered a best ten and the player was never asked
+  int m_AskPending = 0;         // after the game over: 1 the question (never asked), 2 a name wanted
   std::string m_AskRunPath;     // that run, shared when the answer is yes
   int m_AskOpen = 0;            // the name box: 0 closed, 1 the question, 2 the name, 3 the server
   std::string m_AskText;        // what is typed in it

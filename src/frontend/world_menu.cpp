@@ -124,6 +124,8 @@ int c_MyApp::p_WorldKept(const std::string& path) {
       m_WorldLine = printable(error, 60);
       m_WorldLineUpdates = kLineUpdates;
     }
+    // Sharing without a name (world.txt written by hand): the run waits for one, so ask for it.
+    if (!online::ValidName(m_Online->GetSettings().name)) m_AskPending = 2;
     return 0;
   }
   if (!m_Online->GetSettings().asked && !m_Online->Server().empty()) {
@@ -173,9 +175,10 @@ int c_MyApp::p_MenuWorldUpdate(bool boxOpen) {
   }
 
   // The question waits for the game-over screen to fade, and for the boxes to close.
-  if (m_AskPending == 1 && m_AskOpen == 0 && !boxOpen && m_GameOverTimer == 0 && !m_WatchNext) {
+  if (m_AskPending != 0 && m_AskOpen == 0 && !boxOpen && m_GameOverTimer == 0 && !m_WatchNext) {
+    if (m_AskPending == 2) p_AskOpenBox(2);
+    if (m_AskPending == 1 && !m_Online->GetSettings().asked) p_AskOpenBox(1);
     m_AskPending = 0;
-    if (!m_Online->GetSettings().asked) p_AskOpenBox(1);
   }
   if (m_AskOpen == 0 && m_NoticeUpdates <= 0 && m_Notices.empty()) {
     // Kept with a mark for its colour: '+' accepted, '-' refused.

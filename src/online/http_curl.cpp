@@ -8,6 +8,7 @@
 // (ZANDROLUX_HTTP_TRACE=1, for whoever runs a server) shows that header as hidden.
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,7 +232,9 @@ class CurlHttp : public Http {
         Ended(*job, result);
         Finish(std::move(job));
       }
-      curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+      if (curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // never a busy loop
+      }
     }
     // Closing: transfers still running are dropped; nobody is left to pick them up.
     for (auto& [easy, job] : running) curl_multi_remove_handle(multi_, easy);

@@ -493,3 +493,18 @@ TEST_F(WorldMenu, ANameTakenAsksForAnotherAndTheRunGoesWithIt) {
   }
   EXPECT_TRUE(renamed);
 }
+
+// Sharing on without a name (a hand-written world.txt): the name box comes up after the game.
+TEST_F(WorldMenu, SharingWithoutANameAsksForOne) {
+  Attach(fakeworld::Settings(true, true, ""));
+  server->Reply("POST /api/runs", 202, "{\"id\": \"abc\"}");
+  app->p_WorldKept(KeepSampleRun());
+  Tick(2);
+  ASSERT_EQ(app->m_AskOpen, 2);
+  EXPECT_EQ(server->Count("POST /api/runs"), 0) << "nothing goes before the player has a name";
+  for (char c : std::string("Kim")) headless::PushChar(c);
+  Press(kKeyEnter);
+  EXPECT_EQ(app->m_Online->GetSettings().name, "Kim");
+  Tick(120);
+  EXPECT_GE(server->Count("POST /api/runs"), 1);
+}
