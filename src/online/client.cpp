@@ -441,6 +441,7 @@ struct Client::Impl {
   std::string claimedAt;  // that server: another one has yet to hear the name
   std::vector<std::pair<std::string, std::string>> otherLines;  // world.txt lines of other versions
   std::string envServer;
+  std::string defaultServer;  // the page's own score server in the browser, "" elsewhere
   std::string key;
 
   std::vector<Entry> outbox;
@@ -483,7 +484,7 @@ struct Client::Impl {
 };
 
 std::string Client::Impl::server() const {
-  std::string s = envServer.empty() ? settings.server : envServer;
+  std::string s = !envServer.empty() ? envServer : !settings.server.empty() ? settings.server : defaultServer;
   while (!s.empty() && (s.back() == '/' || s.back() == ' ')) s.pop_back();
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
   // Only the web's own schemes: the address is used as the start of every request's URL. An
@@ -984,6 +985,13 @@ void Client::SetSettings(const Settings& settings) {
 
 std::string Client::Server() const {
   return impl_->server();
+}
+
+void Client::SetDefaultServer(const std::string& server) {
+  Impl& m = *impl_;
+  if (server == m.defaultServer) return;
+  m.defaultServer = server;
+  m.nextDue = 0;
 }
 
 bool Client::Active() const {

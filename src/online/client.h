@@ -66,8 +66,11 @@ class Client {
   const Settings& GetSettings() const;
   // Writes world.txt at once; a changed name is claimed with the next upload.
   void SetSettings(const Settings& settings);
-  // The server to use: ZANDROLUX_SERVER when set, else the settings' address.
+  // The server to use: ZANDROLUX_SERVER when set, else the settings' address, else the default.
   std::string Server() const;
+  // The server used when neither ZANDROLUX_SERVER nor the settings name one: the browser page's
+  // own, when a score server serves it. Never written to world.txt.
+  void SetDefaultServer(const std::string& server);
   bool Active() const;  // a server is set and the player chose to share
 
   // A kept run the player's score put in a local best ten: into the outbox when sharing is on.

@@ -4,7 +4,8 @@
 // browser's own way out share fullscreen, the keyboard starts game N (night flight), F12 saves a
 // picture that shows the game, the bird flies on its own (the held main button zooms it for
 // points) to its crash, the score reaches the menu's records, the save file and the kept runs, and
-// all survive a reload of the page.
+// all survive a reload of the page. Served by a plain web server, the page has no world board
+// (world_test.js plays the page served by the score server).
 // usage: node browser_test.js URL
 'use strict';
 const fs = require('fs');
@@ -96,6 +97,23 @@ async function run(url) {
     const ms = await openMenu(page, url);
     check(true, `the menu is on screen ${Math.round(ms)} ms after the page opened`);
     check((await page.evaluate(() => Module.zxState())) === '', 'a new browser starts without a save');
+    // A plain web server is no score server: the page asks once and shows nothing of a world board.
+    await page.waitForFunction(() => Module.zxPageServer !== null, null, { timeout: 10000 });
+    const plain = await status(page);
+    check((await page.evaluate(() => Module.zxPageServer)) === '' && !plain.world && plain.board === 0,
+      'a page from a plain web server has no world board');
+    // Every save is a temporary file renamed over the old one: removed, the file stays gone.
+    const gone = await page.evaluate(() => {
+      const path = '/saves/zandrolux/rename-check';
+      for (const text of ['old', 'new']) {
+        FS.writeFile(path + '.tmp', text);
+        FS.rename(path + '.tmp', path);
+      }
+      const read = FS.readFile(path, { encoding: 'utf8' });
+      FS.unlink(path);
+      return read === 'new' && !FS.analyzePath(path).exists;
+    });
+    check(gone, 'a file saved twice and then removed is gone');
 
     // A new canvas size within the same art resolution loads everything again, but decodes no
     // sprite sheet a second time; the menu comes back.

@@ -22,6 +22,7 @@ add_executable(zandrolux_web ${ZX_WEB_SOURCES}
   ${CMAKE_SOURCE_DIR}/src/platform/gl/renderer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/gl/sheet.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/input/input_state.cpp
+  ${CMAKE_SOURCE_DIR}/src/online/http_fetch.cpp
   $<TARGET_OBJECTS:zandrolux_core>)
 target_include_directories(zandrolux_web PRIVATE ${CMAKE_SOURCE_DIR}/src)
 # stb (libstb-dev) is plain headers: the web build reads them through a folder of its own, as the

@@ -51,6 +51,7 @@ struct PageState {
   bool programsBuilt = false;
   bool syncWanted = false;  // the save folder changed: write it to IndexedDB after this frame
   bool fullscreen = false;  // what the game believes, from its last request
+  void (*chores)() = nullptr;  // once per frame, outside the update and draw (SetWebFrameChores)
   // The clock, date and canvas size stand still for the length of a callback; a watched run
   // pins its recorded ones over them, the live pin waiting meanwhile.
   bool pinned = false;
@@ -230,6 +231,7 @@ void Frame(void* arg) {
   RefreshSize();
   NewImageFrame();
   if (!p.ended) RunUpdates(app);
+  if (!p.ended && p.chores != nullptr) p.chores();
   // Once per frame, after everything an update saved (the state and the runs kept beside it).
   SyncSaves();
   if (p.ended) {
@@ -247,6 +249,15 @@ const replay::Inputs* Pinned() { return P().pinned ? &P().pin : nullptr; }
 // For the page's tests and benchmark (Module.zxStatus in pre.js): frames drawn and updates run.
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_frames_shown() { return zxweb::P().framesShown; }
 extern "C" EMSCRIPTEN_KEEPALIVE int zx_updates_run() { return zxweb::P().updatesRun; }
+
+// A hidden tab gets no frames: the page calls this about once a second meanwhile (pre.js), so the
+// world board's runs still go out.
+extern "C" EMSCRIPTEN_KEEPALIVE void zx_hidden_chores() {
+  zxweb::PageState& p = zxweb::P();
+  if (p.ended || p.app == nullptr || p.chores == nullptr) return;
+  p.chores();
+  zxweb::SyncSaves();
+}
 
 // The browser said no to fullscreen (SetGlfwWindow).
 extern "C" EMSCRIPTEN_KEEPALIVE void zx_fullscreen_refused() {
@@ -296,6 +307,9 @@ void RunWebLoop(c_App& app) {
   P().owed = 1.0 / P().rate;
   emscripten_set_main_loop_arg(zxweb::Frame, &app, 0, EM_FALSE);
 }
+
+void SetWebFrameChores(void (*chores)()) { P().chores = chores; }
+void SaveFolderChanged() { P().syncWanted = true; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Framework operations: window and time
