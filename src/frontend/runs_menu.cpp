@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/runs.h"
 #include "app/watch_state.h"
+#include "frontend/list_pick.h"
 #include "frontend/menu_layout.h"
 #include "platform/input_tape.h"
 
@@ -100,14 +101,8 @@ int c_MyApp::p_MenuRuns(int limit, bool boxOpen) {
   // starts it again.
   if (m_KeyLatch == 0 && (held(kActionUp) || held(kActionDown))) {
     const int step = held(kActionUp) ? -1 : 1;
-    int row = m_ListPick;
-    for (int i = 0; i <= rows; i++) {
-      row += step;
-      if (row < 0) row = rows;
-      if (row > rows) row = 0;
-      if (row == 0 || watchable(row)) break;
-    }
-    if ((row == 0 || watchable(row)) && row != m_ListPick) {
+    const int row = list_pick::Step(m_ListPick, step, rows, watchable);
+    if (row != m_ListPick) {
       m_ListPick = row;
       m_KeyLatch = 1;
       p_PlaySFX(kSfxStep, 1.5f - 0.05f * static_cast<float>(row), 0.8f, 0);

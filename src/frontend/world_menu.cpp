@@ -17,6 +17,7 @@
 #include "app/app.h"
 #include "app/runs.h"
 #include "app/watch_state.h"
+#include "frontend/list_pick.h"
 #include "frontend/menu_layout.h"
 #include "online/client.h"
 
@@ -325,14 +326,8 @@ int c_MyApp::p_MenuWorldRuns(int limit) {
   constexpr int kActionUp = 0, kActionDown = 8, kActionBack = 99;
   if (m_KeyLatch == 0 && (held(kActionUp) || held(kActionDown))) {
     const int step = held(kActionUp) ? -1 : 1;
-    int row = m_ListPick;
-    for (int i = 0; i <= 10; i++) {
-      row += step;
-      if (row < 0) row = count;
-      if (row > count) row = 0;
-      if (row == 0 || watchable(row)) break;
-    }
-    if ((row == 0 || watchable(row)) && row != m_ListPick) {
+    const int row = list_pick::Step(m_ListPick, step, count, watchable);
+    if (row != m_ListPick) {
       m_ListPick = row;
       m_KeyLatch = 1;
       p_PlaySFX(kSfxStep, 1.5f - 0.05f * static_cast<float>(row), 0.8f, 0);

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -29,6 +28,7 @@
 #include "app/runs.h"
 #include "online/rules.h"
 #include "platform/framework.h"
+#include "platform/state_file.h"
 
 namespace online {
 
@@ -92,68 +92,18 @@ bool readWhole(const std::string& path, size_t cap, std::string& out) {
   return ok;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".")
-         : slash == 0               ? std::string("/")
-                                    : path.substr(0, slash);
-}
-
-void syncFolder(const std::string& dir) {
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-// A temporary file beside `path` holding `bytes`, flushed to disk; "" (errno set) on failure.
-std::string writeTemporary(const std::string& path, const std::string& bytes) {
-  static std::atomic<unsigned> counter{0};
-  const std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return "";
-  bool ok = writeAll(fd, bytes.data(), bytes.size());
-  while (ok && fsync(fd) != 0) {
-    if (errno != EINTR) ok = false;
-  }
-  int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    unlink(tmp.c_str());
-    errno = saved;
-    return "";
-  }
-  return tmp;
-}
-
 // Temporary file, then rename: a crash leaves the old file or the new one, never half of one.
 long long g_writes = 0;  // see Client::Writes
 
 bool writeAtomic(const std::string& path, const std::string& bytes, std::string& why) {
   g_writes++;
-  const std::string tmp = writeTemporary(path, bytes);
+  const std::string tmp = WriteTemporaryBeside(path, bytes);
   if (tmp.empty() || rename(tmp.c_str(), path.c_str()) != 0) {
     why = std::strerror(errno);
     if (!tmp.empty()) unlink(tmp.c_str());
     return false;
   }
-  syncFolder(folderOf(path));
+  SyncFolderOf(path);
   return true;
 }
 
@@ -259,7 +209,7 @@ bool loadKey(const std::string& folder, bool make, std::string& key) {
   }
   std::fill(bits, bits + sizeof bits, 0);
   g_writes++;
-  const std::string tmp = writeTemporary(path, made + "\n");
+  const std::string tmp = WriteTemporaryBeside(path, made + "\n");
   if (tmp.empty()) return false;
   chmod(tmp.c_str(), 0600);
   // link() never replaces: when another copy of the game made its key meanwhile, that one stays.
@@ -272,7 +222,7 @@ bool loadKey(const std::string& folder, bool make, std::string& key) {
     unlink(tmp.c_str());
     return false;
   }
-  syncFolder(folderOf(path));
+  SyncFolderOf(path);
   key = made;
   return true;
 }
@@ -657,7 +607,7 @@ void Client::Impl::removeEntry(const Entry& e) {
   g_writes++;
   unlink((outboxFolder() + e.name + ".zxrun").c_str());
   unlink((outboxFolder() + e.name + ".txt").c_str());
-  syncFolder(folderOf(outboxFolder() + "x"));
+  SyncFolderOf(outboxFolder() + "x");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,14 +63,6 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-bool syncFolder(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  close(fd);
-  return ok;
-}
-
 }  // namespace
 
 std::string StateFilePath() {
@@ -94,24 +86,46 @@ std::string StateFilePath() {
   return dir + "/state";
 }
 
-bool WriteStateFile(const std::string& path, const std::string& s) {
-  if (path.empty()) return false;
+std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes) {
   // One temporary name per process and save, so two running copies never write into the same file.
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, s.data(), s.size());
+  const std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return "";
+  bool ok = writeAll(fd, bytes.data(), bytes.size());
   while (ok && fsync(fd) != 0) {
     if (errno != EINTR) ok = false;
   }
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  int saved = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
   if (!ok) {
+    unlink(tmp.c_str());
+    errno = saved;
+    return "";
+  }
+  return tmp;
+}
+
+bool SyncFolderOf(const std::string& path) {
+  const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+bool WriteStateFile(const std::string& path, const std::string& s) {
+  if (path.empty()) return false;
+  const std::string tmp = WriteTemporaryBeside(path, s);
+  if (tmp.empty()) return false;
+  if (rename(tmp.c_str(), path.c_str()) != 0) {
     unlink(tmp.c_str());
     return false;
   }
-  return syncFolder(folderOf(path));
+  return SyncFolderOf(path);
 }
 
 StateFileRead ReadStateFile(const std::string& path, std::string& out) {
@@ -183,7 +197,7 @@ std::string moveAside(const std::string& path, const std::string& stamp) {
     const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
     if (exists(aside)) continue;
     if (rename(path.c_str(), aside.c_str()) != 0) return "";
-    syncFolder(folderOf(path));
+    SyncFolderOf(path);
     return aside;
   }
   return "";

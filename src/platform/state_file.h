@@ -15,6 +15,12 @@ std::string StateFilePath();
 // flushes the folder. Returns false (leaving any old file untouched) on any failure.
 bool WriteStateFile(const std::string& path, const std::string& s);
 
+// The steps of that save, for the other small files kept in the save folder: a temporary file beside
+// `path` holding `bytes`, flushed to disk, whose name is returned ("" with errno set on failure, and no
+// file left); and flushing the folder `path` is in once a file has been renamed into place.
+std::string WriteTemporaryBeside(const std::string& path, const std::string& bytes);
+bool SyncFolderOf(const std::string& path);
+
 // A full state is a few kilobytes; a file beyond this is not ours to read whole.
 constexpr long long kStateFileCap = 1 << 20;
 

@@ -20,16 +20,6 @@ bool ParseBearerKey(const std::string& header, std::string& key) {
   return true;
 }
 
-bool ValidName(const std::string& name) {
-  if (name.empty() || name.size() > 12 || name.front() == ' ' || name.back() == ' ') return false;
-  for (size_t i = 0; i < name.size(); i++) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c > 0x7e || c == '\\') return false;
-    if (c == ' ' && name[i - 1] == ' ') return false;
-  }
-  return true;
-}
-
 long long DateSeconds(const int d[6]) {
   // Days from civil (proleptic Gregorian), valid for any year.
   long long y = d[0];

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "online/client.h"
 #include "server/store.h"
 
 namespace zxserver {
@@ -31,8 +32,9 @@ struct UploadVerdict {
 
 // The key, lower-cased, from "Bearer <64 hex digits>"; false when it is not one.
 bool ParseBearerKey(const std::string& header, std::string& key);
-// 1 to 12 characters the font draws (printable ASCII, no backslash), single spaces inside only.
-bool ValidName(const std::string& name);
+// 1 to 12 characters the font draws (printable ASCII, no backslash), single spaces inside only: the
+// game's own rule, so a name it lets a player type is never refused here.
+using online::ValidName;
 // "2026-12-17 14:03:09" of a run's date, and seconds since 1970 of it read as UTC.
 long long DateSeconds(const int date[6]);
 
